@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The kvskin command line as a user meets it: conversions, the summary, and the exit codes
+# 0 (success), 1 (invalid input, one line on stderr) and 2 (wrong usage).
+set -u
+kvskin=$1
+sample=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+expect() {  # expect CODE DESCRIPTION -- COMMAND...
+  local want=$1 what=$2
+  shift 3
+  "$@" >"$work/out" 2>"$work/err"
+  local got=$?
+  if [ "$got" -ne "$want" ]; then
+    echo "FAIL: $what: exit $got, expected $want"; cat "$work/err"
+    failures=$((failures + 1))
+  fi
+}
+
+expect 0 "text to binary" -- "$kvskin" stream to-binary "$sample" "$work/a.bin"
+expect 0 "binary to text" -- "$kvskin" stream to-text "$work/a.bin" "$work/a.txt"
+cmp -s "$sample" "$work/a.txt" || { echo "FAIL: text -> binary -> text changed the sample"; failures=$((failures + 1)); }
+expect 0 "binary to binary" -- "$kvskin" stream to-binary "$work/a.bin" "$work/b.bin"
+cmp -s "$work/a.bin" "$work/b.bin" || { echo "FAIL: binary -> binary changed the stream"; failures=$((failures + 1)); }
+
+expect 0 "check" -- "$kvskin" stream check "$work/a.bin"
+grep -q "^components: " "$work/out" || { echo "FAIL: check printed no component count"; failures=$((failures + 1)); }
+grep -q "binary form stream, $(stat -c %s "$work/a.bin") bytes" "$work/out" ||
+  { echo "FAIL: check printed no byte count"; cat "$work/out"; failures=$((failures + 1)); }
+
+head -c 25 "$work/a.bin" >"$work/truncated.bin"
+expect 1 "truncated stream" -- "$kvskin" stream check "$work/truncated.bin"
+[ "$(wc -l <"$work/err")" -eq 1 ] || { echo "FAIL: invalid input must give one line on stderr"; cat "$work/err"; failures=$((failures + 1)); }
+expect 1 "missing file" -- "$kvskin" stream to-text "$work/none.bin" "$work/x.txt"
+printf 'object A: TB\n  X = (\n' >"$work/bad.txt"
+expect 1 "unterminated list" -- "$kvskin" stream to-binary "$work/bad.txt" "$work/x.bin"
+[ ! -e "$work/x.bin" ] || { echo "FAIL: a failed conversion wrote its output"; failures=$((failures + 1)); }
+
+expect 2 "no arguments" -- "$kvskin"
+expect 2 "unknown verb" -- "$kvskin" frobnicate
+expect 2 "missing operand" -- "$kvskin" stream to-text "$sample"
+
+[ "$failures" -eq 0 ] && echo "kvskin: all checks passed"
+[ "$failures" -eq 0 ]

@@ -1,0 +1,17 @@
+// The verbs of the kvskin tool. Each returns the process exit code: 0 on success, 1 when the
+// input is invalid (after one line on stderr), 2 on wrong usage.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kv::tool {
+
+enum ExitCode { kOk = 0, kInvalidInput = 1, kUsage = 2 };
+
+using Args = std::vector<std::string>;
+
+int StreamCommand(const Args& args);  // kvskin stream <to-text|to-binary|check> ...
+void PrintUsage();
+
+}  // namespace kv::tool
