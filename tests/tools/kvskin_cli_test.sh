@@ -42,5 +42,32 @@ expect 2 "no arguments" -- "$kvskin"
 expect 2 "unknown verb" -- "$kvskin" frobnicate
 expect 2 "missing operand" -- "$kvskin" stream to-text "$sample"
 
+# Pictures: seeds of the image fuzz targets serve as sample files.
+corpus="$(cd "$(dirname "$0")/../.." && pwd)/fuzz/corpus"
+png="$corpus/png/type6_depth8.png"
+expect 0 "image info" -- "$kvskin" image info "$png"
+for line in "PNG, $(stat -c %s "$png") bytes" "^size: 5 x 3$" "^png: colour type 6 (RGB + alpha), bit depth 8$" "^alpha: yes$"; do
+  grep -q "$line" "$work/out" || { echo "FAIL: image info printed no '$line'"; cat "$work/out"; failures=$((failures + 1)); }
+done
+expect 0 "png to bmp" -- "$kvskin" image convert "$png" "$work/p.bmp"
+expect 0 "bmp info" -- "$kvskin" image info "$work/p.bmp"
+grep -q "BMP" "$work/out" && ! grep -q "^png:" "$work/out" ||
+  { echo "FAIL: image info of a BMP"; cat "$work/out"; failures=$((failures + 1)); }
+# Both PNGs are written from the pixels read, so equal files mean the BMP kept every pixel.
+expect 0 "bmp to png" -- "$kvskin" image convert "$work/p.bmp" "$work/from_bmp.png"
+expect 0 "png to png" -- "$kvskin" image convert "$png" "$work/direct.PNG"
+cmp -s "$work/from_bmp.png" "$work/direct.PNG" || { echo "FAIL: png -> bmp -> png changed pixels"; failures=$((failures + 1)); }
+expect 0 "jpeg to png" -- "$kvskin" image convert "$corpus/jpeg/progressive.jpg" "$work/j.png"
+
+expect 1 "truncated picture" -- "$kvskin" image info "$corpus/png/truncated_data.png"
+[ "$(wc -l <"$work/err")" -eq 1 ] || { echo "FAIL: invalid picture must give one line on stderr"; cat "$work/err"; failures=$((failures + 1)); }
+printf 'object A: TB\nend\n' >"$work/form.txt"
+expect 1 "not a picture" -- "$kvskin" image convert "$work/form.txt" "$work/s.png"
+grep -q "Unknown picture file format" "$work/err" || { echo "FAIL: no format message"; cat "$work/err"; failures=$((failures + 1)); }
+[ ! -e "$work/s.png" ] || { echo "FAIL: a failed picture conversion wrote its output"; failures=$((failures + 1)); }
+expect 2 "convert to jpeg" -- "$kvskin" image convert "$png" "$work/p.jpg"
+[ ! -e "$work/p.jpg" ] || { echo "FAIL: a refused output was written"; failures=$((failures + 1)); }
+expect 2 "image without operand" -- "$kvskin" image info
+
 [ "$failures" -eq 0 ] && echo "kvskin: all checks passed"
 [ "$failures" -eq 0 ]

@@ -12,6 +12,7 @@ enum ExitCode { kOk = 0, kInvalidInput = 1, kUsage = 2 };
 using Args = std::vector<std::string>;
 
 int StreamCommand(const Args& args);  // kvskin stream <to-text|to-binary|check> ...
+int ImageCommand(const Args& args);   // kvskin image <info|convert> ...
 void PrintUsage();
 
 }  // namespace kv::tool

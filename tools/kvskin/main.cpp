@@ -12,6 +12,9 @@ void PrintUsage() {
                "usage: kvskin stream to-text IN OUT     convert a form stream (either form) to text\n"
                "       kvskin stream to-binary IN OUT   convert a form stream (either form) to binary\n"
                "       kvskin stream check IN           summarise a form stream\n"
+               "       kvskin image info FILE           format, size and transparency of a picture\n"
+               "       kvskin image convert IN OUT      convert a PNG, JPEG or BMP picture to OUT's\n"
+               "                                        format (.png or .bmp)\n"
                "exit codes: 0 success, 1 invalid input, 2 wrong usage\n");
 }
 
@@ -26,6 +29,7 @@ int main(int argc, char** argv) {
   }
   try {
     if (args[0] == "stream") return StreamCommand(Args(args.begin() + 1, args.end()));
+    if (args[0] == "image") return ImageCommand(Args(args.begin() + 1, args.end()));
   } catch (const std::exception& e) {
     // Anything the library raises on bad input ends here as one line.
     std::fprintf(stderr, "kvskin: %s\n", e.what());

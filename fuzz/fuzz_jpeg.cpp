@@ -1,0 +1,6 @@
+// Fuzz target: the JPEG decoder on arbitrary bytes (see image_fuzz.h for what is checked).
+#include "image_fuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  return kv::fuzz::DecodeAndRoundTrip(kv::DecodeJpeg, data, size);
+}

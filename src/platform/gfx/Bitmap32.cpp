@@ -1,0 +1,177 @@
+#include "platform/gfx/Bitmap32.h"
+
+#include <algorithm>
+
+#include "platform/gfx/GfxConsts.h"
+#include "platform/gfx/Resamplers.h"
+#include "platform/rtl/Consts.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/TypeInfo.h"
+
+namespace kv {
+
+KV_IMPLEMENT_CLASS(TBitmap32)
+
+namespace {
+
+// Beyond this many pixels (1 GiB) a size is refused rather than attempted.
+constexpr int64_t kMaxPixels = int64_t{1} << 28;
+
+const TEnumNames kDrawModeNames = {"dmOpaque", "dmBlend"};
+const TEnumNames kCombineModeNames = {"cmBlend", "cmMerge"};
+
+// Streams find bitmaps by class name.
+const bool kRegistered = (RegisterClass<TBitmap32>(), true);
+
+}  // namespace
+
+TBitmap32::TBitmap32() : FResampler(new TNearestResampler) {}
+
+TBitmap32::TBitmap32(int width, int height) : TBitmap32() { SetSize(width, height); }
+
+TBitmap32::~TBitmap32() = default;
+
+void TBitmap32::SetSize(int width, int height) {
+  if (width <= 0 || height <= 0) width = height = 0;
+  if (width == FWidth && height == FHeight) return;
+  if (int64_t{width} * height > kMaxPixels)
+    throw EOutOfMemory(Format(consts::SBitmapTooLarge, {width, height}));
+  std::vector<TColor32> bits(static_cast<size_t>(width) * static_cast<size_t>(height));
+  FBits.swap(bits);
+  FWidth = width, FHeight = height;
+  ResetClipRect();
+  Changed();
+}
+
+void TBitmap32::Clear(TColor32 color) {
+  std::fill(FBits.begin(), FBits.end(), color);
+  Changed();
+}
+
+TColor32 TBitmap32::PixelS(int x, int y) const {
+  return PtInRect(BoundsRect(), Point(x, y)) ? Pixel(x, y) : FOuterColor;
+}
+
+void TBitmap32::SetPixelS(int x, int y, TColor32 c) {
+  if (PtInRect(FClipRect, Point(x, y))) SetPixel(x, y, c);
+}
+
+void TBitmap32::SetPixelT(int x, int y, TColor32 c) {
+  TColor32& p = ScanLine(y)[x];
+  p = CombinePixel(c, p, FCombineMode);
+}
+
+void TBitmap32::SetPixelTS(int x, int y, TColor32 c) {
+  if (PtInRect(FClipRect, Point(x, y))) SetPixelT(x, y, c);
+}
+
+void TBitmap32::SetClipRect(const TRect& r) { IntersectRect(FClipRect, r, BoundsRect()); }
+
+// --- properties
+
+void TBitmap32::SetDrawMode(TDrawMode mode) {
+  if (mode == FDrawMode) return;
+  FDrawMode = mode;
+  Changed();
+}
+
+void TBitmap32::SetCombineMode(TCombineMode mode) {
+  if (mode == FCombineMode) return;
+  FCombineMode = mode;
+  Changed();
+}
+
+void TBitmap32::SetMasterAlpha(uint8_t alpha) {
+  if (alpha == FMasterAlpha) return;
+  FMasterAlpha = alpha;
+  Changed();
+}
+
+void TBitmap32::SetOuterColor(TColor32 c) {
+  if (c == FOuterColor) return;
+  FOuterColor = c;
+  Changed();
+}
+
+void TBitmap32::SetResampler(TCustomResampler* resampler) {
+  FResampler.reset(resampler ? resampler : new TNearestResampler);
+  Changed();
+}
+
+String TBitmap32::ResamplerClassName() const { return FResampler->ClassName(); }
+
+void TBitmap32::SetResamplerClassName(const String& name) {
+  if (name == ResamplerClassName()) return;
+  const std::string key = StringToUtf8(name);
+  const TClassInfo* cls = GetClass(key);
+  if (!cls || !cls->InheritsFrom(TCustomResampler::StaticClassInfo()) || !cls->CanCreate())
+    throw EClassNotFound(Format(consts::SClassNotFound, {key}));
+  SetResampler(static_cast<TCustomResampler*>(cls->Create(nullptr)));
+}
+
+// --- copying
+
+void TBitmap32::CopyPropertiesTo(TBitmap32& dst) const {
+  dst.BeginUpdate();
+  dst.SetDrawMode(FDrawMode);
+  dst.SetCombineMode(FCombineMode);
+  dst.SetMasterAlpha(FMasterAlpha);
+  dst.SetOuterColor(FOuterColor);
+  TOwned<TCustomResampler> copy(static_cast<TCustomResampler*>(FResampler->ClassInfo().Create(nullptr)));
+  if (!copy) copy.reset(new TNearestResampler);  // a resampler class without a factory
+  copy->Assign(FResampler.get());
+  dst.SetResampler(copy.release());
+  dst.EndUpdate();
+}
+
+void TBitmap32::Assign(const TPersistent* source) {
+  if (source && !source->Is<TBitmap32>()) return inherited::Assign(source);
+  const auto* src = static_cast<const TBitmap32*>(source);
+  if (src == this) return;
+  BeginUpdate();
+  if (!src) {
+    SetSize(0, 0);
+  } else {
+    SetSize(src->FWidth, src->FHeight);
+    FBits = src->FBits;
+    ResetClipRect();
+    src->CopyPropertiesTo(*this);
+    Changed();
+  }
+  EndUpdate();
+}
+
+// --- change notification
+
+void TBitmap32::EndUpdate() {
+  if (FUpdateCount == 0) return;
+  if (--FUpdateCount == 0 && FChangedInUpdate) Changed();
+}
+
+void TBitmap32::Changed() {
+  if (FUpdateCount > 0) {
+    FChangedInUpdate = true;
+    return;
+  }
+  FChangedInUpdate = false;
+  FOnChange(this);
+}
+
+// --- persistence
+
+void TBitmap32::Publish(TPublisher& p) {
+  p.Enum("DrawMode", &TBitmap32::DrawMode, &TBitmap32::SetDrawMode, kDrawModeNames).Default(dmOpaque);
+  p.Enum("CombineMode", &TBitmap32::CombineMode, &TBitmap32::SetCombineMode, kCombineModeNames).Default(cmBlend);
+  p.Integer("MasterAlpha", &TBitmap32::MasterAlpha, &TBitmap32::SetMasterAlpha).Default(255);
+  p.Integer("OuterColor", &TBitmap32::OuterColor, &TBitmap32::SetOuterColor).Default(0);
+  p.Str("ResamplerClassName", &TBitmap32::ResamplerClassName, &TBitmap32::SetResamplerClassName);
+}
+
+void TBitmap32::DefineProperties(TFiler& filer) {
+  inherited::DefineProperties(filer);
+  filer.DefineBinaryProperty(
+      "Data", [this](TStream& s) { ReadData(s); }, [this](TStream& s) { WriteData(s); }, !Empty());
+}
+
+}  // namespace kv
