@@ -69,5 +69,23 @@ expect 2 "convert to jpeg" -- "$kvskin" image convert "$png" "$work/p.jpg"
 [ ! -e "$work/p.jpg" ] || { echo "FAIL: a refused output was written"; failures=$((failures + 1)); }
 expect 2 "image without operand" -- "$kvskin" image info
 
+# Text: a caption drawn with the text engine into a PNG sized to fit it.
+caption="Hello, 世界 — 按钮 Tahoma"
+expect 0 "text render" -- "$kvskin" text render "$caption" "$work/line.png"
+expect 0 "text render wrapped" -- "$kvskin" text render "$caption" "$work/wrapped.png" --width 120 --wrap
+expect 0 "wrapped info" -- "$kvskin" image info "$work/wrapped.png"
+grep -q "^size: 128 x " "$work/out" || { echo "FAIL: a wrapped render is --width plus the margins wide"; cat "$work/out"; failures=$((failures + 1)); }
+wrapped_height=$(sed -n 's/^size: [0-9]* x \([0-9]*\)$/\1/p' "$work/out")
+"$kvskin" image info "$work/line.png" >"$work/out"
+line_height=$(sed -n 's/^size: [0-9]* x \([0-9]*\)$/\1/p' "$work/out")
+[ "${wrapped_height:-0}" -gt "${line_height:-0}" ] || { echo "FAIL: wrapping at 120 px gave no second line"; failures=$((failures + 1)); }
+expect 0 "text render transparent" -- "$kvskin" text render "$caption" "$work/clear.png" --transparent --font "微软雅黑" --size 12
+expect 0 "transparent info" -- "$kvskin" image info "$work/clear.png"
+grep -q "^alpha: yes$" "$work/out" || { echo "FAIL: --transparent wrote no alpha"; failures=$((failures + 1)); }
+expect 2 "wrap without width" -- "$kvskin" text render "$caption" "$work/x.png" --wrap
+expect 2 "bad size" -- "$kvskin" text render "$caption" "$work/x.png" --size zero
+expect 2 "text without operands" -- "$kvskin" text render
+[ ! -e "$work/x.png" ] || { echo "FAIL: a refused render was written"; failures=$((failures + 1)); }
+
 [ "$failures" -eq 0 ] && echo "kvskin: all checks passed"
 [ "$failures" -eq 0 ]

@@ -15,6 +15,11 @@ void PrintUsage() {
                "       kvskin image info FILE           format, size and transparency of a picture\n"
                "       kvskin image convert IN OUT      convert a PNG, JPEG or BMP picture to OUT's\n"
                "                                        format (.png or .bmp)\n"
+               "       kvskin text render TEXT OUT.png [--font NAME] [--size PT] [--width PX] [--wrap]\n"
+               "                          [--transparent]\n"
+               "                                        draw TEXT black on white (or on transparent)\n"
+               "                                        into a PNG sized to fit; --wrap breaks lines\n"
+               "                                        at spaces to --width\n"
                "exit codes: 0 success, 1 invalid input, 2 wrong usage\n");
 }
 
@@ -30,6 +35,7 @@ int main(int argc, char** argv) {
   try {
     if (args[0] == "stream") return StreamCommand(Args(args.begin() + 1, args.end()));
     if (args[0] == "image") return ImageCommand(Args(args.begin() + 1, args.end()));
+    if (args[0] == "text") return TextCommand(Args(args.begin() + 1, args.end()));
   } catch (const std::exception& e) {
     // Anything the library raises on bad input ends here as one line.
     std::fprintf(stderr, "kvskin: %s\n", e.what());
