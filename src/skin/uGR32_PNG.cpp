@@ -4,31 +4,27 @@
 
 namespace kv {
 
-namespace {
-
-// Decodes everything before touching dest, so a failed load changes nothing.
-void CopyPngInto(TBitmap32& dest, const TPngImage& png, bool& alphaChannelUsed) {
+// The PNG is decoded completely before dest is touched, so a failed load changes nothing.
+bool CopyPngToBitmap32(const TPngImage& png, TBitmap32& dest) {
   const TRawImage raw = png.ToRaw();
   dest.BeginUpdate();
   dest.SetSize(raw.Width, raw.Height);
   std::copy(raw.Pixels.begin(), raw.Pixels.end(), dest.Bits());
   dest.Changed();
   dest.EndUpdate();
-  alphaChannelUsed = png.TransparencyMode() != TPngTransparencyMode::ptmNone;
+  return png.TransparencyMode() != TPngTransparencyMode::ptmNone;
 }
-
-}  // namespace
 
 void LoadPNGintoBitmap32(TBitmap32& dest, TStream& stream, bool& alphaChannelUsed) {
   TPngImage png;
   png.LoadFromStream(stream);
-  CopyPngInto(dest, png, alphaChannelUsed);
+  alphaChannelUsed = CopyPngToBitmap32(png, dest);
 }
 
 void LoadPNGintoBitmap32(TBitmap32& dest, const String& fileName, bool& alphaChannelUsed) {
   TPngImage png;
   png.LoadFromFile(fileName);
-  CopyPngInto(dest, png, alphaChannelUsed);
+  alphaChannelUsed = CopyPngToBitmap32(png, dest);
 }
 
 void LoadPNGintoBitmap32(TBitmap32& dest, TStream& stream) {

@@ -18,6 +18,9 @@ namespace kv {
 // palette) gives alpha 0 exactly on its pixels; an alpha channel is taken as it is.
 // alphaChannelUsed tells whether the picture had any transparency. Dest's draw mode and other
 // properties are left to the caller, which knows how the picture will be drawn.
+// Copies a decoded PNG's pixels into dest (draw mode untouched); returns whether the PNG
+// carries transparency (an alpha channel or a transparent colour).
+bool CopyPngToBitmap32(const TPngImage& png, TBitmap32& dest);
 void LoadPNGintoBitmap32(TBitmap32& dest, TStream& stream, bool& alphaChannelUsed);
 void LoadPNGintoBitmap32(TBitmap32& dest, const String& fileName, bool& alphaChannelUsed);
 void LoadPNGintoBitmap32(TBitmap32& dest, TStream& stream);

@@ -7,6 +7,7 @@
 #include "platform/gfx/Resamplers.h"
 #include "platform/gfx/Transform.h"
 #include "platform/rtl/Numeric.h"
+#include "skin/uGR32_PNG.h"
 #include "skin/uKvComm.h"
 
 namespace kv {
@@ -52,12 +53,7 @@ void StretchBitmap(TBitmap32* src, TBitmap32* dst, bool blend) {
 }
 
 void PngToBitmap32(const TPngImage& png, TBitmap32& bitmap) {
-  const TRawImage raw = png.ToRaw();
-  bitmap.SetSize(raw.Width, raw.Height);
-  if (!bitmap.Empty())
-    std::memcpy(bitmap.Bits(), raw.Pixels.data(), raw.Pixels.size() * sizeof(TColor32));
-  bitmap.SetDrawMode(raw.HasAlpha ? dmBlend : dmOpaque);
-  bitmap.Changed();
+  bitmap.SetDrawMode(CopyPngToBitmap32(png, bitmap) ? dmBlend : dmOpaque);
 }
 
 void DrawImage(TBitmap32* src, TBitmap32* dst, TKvPngFillType fillType) {
