@@ -34,7 +34,9 @@ inline constexpr const char* SInvalidPropertyType = "Invalid property type: %s";
 inline constexpr const char* SReadOnlyProperty = "Property is read-only";
 inline constexpr const char* SMethodNotFound = "Method '%s' not found";
 inline constexpr const char* SAncestorNotFound = "Ancestor for '%s' not found";
-inline constexpr const char* SNoComSupport = "%s has not been registered as a COM class";
+inline constexpr const char* SPropertyException = "Error reading %s.%s: %s (offset %d)";
+inline constexpr const char* SComponentClassMismatch = "Component %s is not a %s";
+inline constexpr const char* SNotAComponentClass = "Class %s is not a component class";
 inline constexpr const char* SNotSupported = "Operation not supported";
 
 // Form streams (FormBinary.cpp, FormText.cpp, FormConvert.cpp). Binary faults name the byte
@@ -89,10 +91,4 @@ inline constexpr const char* SFormNameTooLong = "Form stream name longer than 25
 inline constexpr const char* SFormValueMismatch = "Form value does not fit its value type %d";
 inline constexpr const char* SFormStreamTooLarge = "Form stream larger than %d bytes";
 
-}  // namespace kv::consts
-
-namespace kv::consts {
-inline constexpr const char* SPropertyException = "Error reading %s.%s: %s (offset %d)";
-inline constexpr const char* SComponentClassMismatch = "Component %s is not a %s";
-inline constexpr const char* SNotAComponentClass = "Class %s is not a component class";
 }  // namespace kv::consts
