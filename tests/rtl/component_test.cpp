@@ -158,6 +158,26 @@ TEST(ClassRegistryTest, FindClassByNameIgnoringCase) {
   EXPECT_EQ(TWatcher(nullptr).ClassName(), u"TWatcher");
 }
 
+// A constructor taking a bool must not be mistaken for an owner constructor: a pointer
+// would convert to it.
+class TFlagged : public TPersistent {
+  KV_CLASS(TFlagged, TPersistent)
+ public:
+  explicit TFlagged(bool flag = false) : Flag(flag) {}
+  bool Flag;
+};
+KV_IMPLEMENT_CLASS(TFlagged)
+
+TEST(ClassRegistryTest, FactoriesPickConstructorsByExactOwnerType) {
+  TOwned<TComponent> owner(new TComponent(nullptr));
+  TOwned<TObject> made(TFlagged::StaticClassInfo().Create(owner.get()));
+  ASSERT_NE(As<TFlagged>(made.get()), nullptr);
+  EXPECT_FALSE(As<TFlagged>(made.get())->Flag);
+  TOwned<TObject> component(TComponent::StaticClassInfo().Create(owner.get()));
+  EXPECT_EQ(As<TComponent>(component.get())->Owner(), owner.get());
+  owner->RemoveComponent(As<TComponent>(component.get()));
+}
+
 // --- collections
 
 class TItem : public TCollectionItem {

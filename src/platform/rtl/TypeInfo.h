@@ -261,15 +261,24 @@ class TCollection;
 TComponent* OwnerAsComponent(TObject* owner);
 TCollection* OwnerAsCollection(TObject* owner);
 
+// Converts to exactly P and to nothing else, so a constructor is recognised by its parameter
+// type and not through conversions (a pointer would also convert to a bool parameter).
+template <class P>
+struct TExactArg {
+  template <class T>
+    requires std::is_same_v<T, P>
+  operator T() const;  // NOLINT: never defined, only used in unevaluated checks
+};
+
 // Builds the metadata of Cls; used by KV_IMPLEMENT_CLASS.
 template <class Cls>
 const TClassInfo& MakeClassInfo(const char* name) {
   using Base = typename Cls::inherited;
   auto* info = new TClassInfo(name, &Base::StaticClassInfo());  // lives for the process
   if constexpr (!std::is_abstract_v<Cls>) {
-    if constexpr (std::is_constructible_v<Cls, TCollection*>) {
+    if constexpr (std::is_constructible_v<Cls, TExactArg<TCollection*>>) {
       info->SetFactory([](TObject* owner) -> TObject* { return new Cls(OwnerAsCollection(owner)); });
-    } else if constexpr (std::is_constructible_v<Cls, TComponent*>) {
+    } else if constexpr (std::is_constructible_v<Cls, TExactArg<TComponent*>>) {
       info->SetFactory([](TObject* owner) -> TObject* { return new Cls(OwnerAsComponent(owner)); });
     } else if constexpr (std::is_default_constructible_v<Cls>) {
       info->SetFactory([](TObject*) -> TObject* { return new Cls(); });
