@@ -30,6 +30,16 @@ TBitmap32::TBitmap32() : FResampler(new TNearestResampler) {}
 
 TBitmap32::TBitmap32(int width, int height) : TBitmap32() { SetSize(width, height); }
 
+TBitmap32::TBitmap32(TBitmap32&& other) : TBitmap32() {
+  other.CopyPropertiesTo(*this);
+  FWidth = other.FWidth;
+  FHeight = other.FHeight;
+  FBits.swap(other.FBits);
+  FClipRect = other.FClipRect;
+  other.FWidth = other.FHeight = 0;
+  other.FClipRect = TRect{};
+}
+
 TBitmap32::~TBitmap32() = default;
 
 void TBitmap32::SetSize(int width, int height) {

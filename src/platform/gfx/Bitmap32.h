@@ -42,6 +42,9 @@ class TBitmap32 : public TPersistent {
   TBitmap32();
   TBitmap32(int width, int height);
   ~TBitmap32() override;
+  // Takes the other bitmap's pixels and properties (not its OnChange handler) and leaves it
+  // empty, so that a bitmap can be returned by value.
+  TBitmap32(TBitmap32&& other);
 
   // --- size and pixels
 

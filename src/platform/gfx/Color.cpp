@@ -79,3 +79,76 @@ TColor WinColor(TColor32 color) {
 }
 
 }  // namespace kv
+
+namespace kv {
+
+const TIdentMap& ColorIdents() {
+  static const TIdentMap map = {
+      {clBlack, "clBlack"},
+      {clMaroon, "clMaroon"},
+      {clGreen, "clGreen"},
+      {clOlive, "clOlive"},
+      {clNavy, "clNavy"},
+      {clPurple, "clPurple"},
+      {clTeal, "clTeal"},
+      {clGray, "clGray"},
+      {clSilver, "clSilver"},
+      {clRed, "clRed"},
+      {clLime, "clLime"},
+      {clYellow, "clYellow"},
+      {clBlue, "clBlue"},
+      {clFuchsia, "clFuchsia"},
+      {clAqua, "clAqua"},
+      {clWhite, "clWhite"},
+      {clLtGray, "clLtGray"},
+      {clDkGray, "clDkGray"},
+      {clMoneyGreen, "clMoneyGreen"},
+      {clSkyBlue, "clSkyBlue"},
+      {clCream, "clCream"},
+      {clMedGray, "clMedGray"},
+      {clNone, "clNone"},
+      {clDefault, "clDefault"},
+      {clScrollBar, "clScrollBar"},
+      {clBackground, "clBackground"},
+      {clActiveCaption, "clActiveCaption"},
+      {clInactiveCaption, "clInactiveCaption"},
+      {clMenu, "clMenu"},
+      {clWindow, "clWindow"},
+      {clWindowFrame, "clWindowFrame"},
+      {clMenuText, "clMenuText"},
+      {clWindowText, "clWindowText"},
+      {clCaptionText, "clCaptionText"},
+      {clActiveBorder, "clActiveBorder"},
+      {clInactiveBorder, "clInactiveBorder"},
+      {clAppWorkSpace, "clAppWorkSpace"},
+      {clHighlight, "clHighlight"},
+      {clHighlightText, "clHighlightText"},
+      {clBtnFace, "clBtnFace"},
+      {clBtnShadow, "clBtnShadow"},
+      {clGrayText, "clGrayText"},
+      {clBtnText, "clBtnText"},
+      {clInactiveCaptionText, "clInactiveCaptionText"},
+      {clBtnHighlight, "clBtnHighlight"},
+      {cl3DDkShadow, "cl3DDkShadow"},
+      {cl3DLight, "cl3DLight"},
+      {clInfoText, "clInfoText"},
+      {clInfoBk, "clInfoBk"},
+      {clHotLight, "clHotLight"},
+      {clGradientActiveCaption, "clGradientActiveCaption"},
+      {clGradientInactiveCaption, "clGradientInactiveCaption"},
+      {clMenuHighlight, "clMenuHighlight"},
+      {clMenuBar, "clMenuBar"},
+  };
+  return map;
+}
+
+bool ColorToIdent(TColor color, std::string& ident) { return IntToIdent(color, ident, ColorIdents()); }
+
+bool IdentToColor(std::string_view ident, TColor& color) {
+  int value = 0;
+  if (!IdentToInt(ident, value, ColorIdents())) return false;
+  color = static_cast<TColor>(value);
+  return true;
+}
+
+}  // namespace kv

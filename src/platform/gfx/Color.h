@@ -10,6 +10,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/rtl/TypeInfo.h"
 
 namespace kv {
 
@@ -128,6 +132,12 @@ void ResetSystemColors();
 // are dropped). Pixel -> TColor drops alpha.
 TColor32 Color32(TColor color);
 TColor WinColor(TColor32 color);
+
+// The names of the named and system colours, as forms write them (Font.Color = clWindowText).
+// A value with two names (clSilver / clLtGray, clGray / clDkGray) is written with the first.
+const TIdentMap& ColorIdents();
+bool ColorToIdent(TColor color, std::string& ident);
+bool IdentToColor(std::string_view ident, TColor& color);
 
 // A TColor handed to a pixel function is a bug: these make it a compile error.
 TColor WinColor(TColor) = delete;

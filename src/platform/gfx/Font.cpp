@@ -30,7 +30,7 @@ bool Store(T& field, const T& value) {
 void TFont::Publish(TPublisher& p) {
   // Charset, Color, Height, Name and Style declare no default, so forms always carry them.
   p.Integer("Charset", &TFont::Charset, &TFont::SetCharset);
-  p.Integer("Color", &TFont::Color, &TFont::SetColor);
+  p.Integer("Color", &TFont::Color, &TFont::SetColor).Idents(ColorIdents());
   p.Integer("Height", &TFont::Height, &TFont::SetHeight);
   p.Str("Name", &TFont::Name, &TFont::SetName);
   p.Integer("Orientation", &TFont::Orientation, &TFont::SetOrientation).Default(0);

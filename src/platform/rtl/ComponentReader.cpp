@@ -168,7 +168,7 @@ class TComponentReader final : public TFiler {
     switch (p.Kind) {
       case TTypeKind::tkInteger:
       case TTypeKind::tkInt64: {
-        const int64_t n = v.AsInteger();
+        const int64_t n = IntegerValue(p, v);
         if (n < p.MinValue || n > p.MaxValue) InvalidValue();
         return SetOrd(instance, p, n);
       }
@@ -191,6 +191,14 @@ class TComponentReader final : public TFiler {
         FEventFixups.push_back(Fixup{instance, &p, v.AsIdent(), FAnchors});
         return;
     }
+  }
+
+  // A number, or a name from the property's identifier map.
+  static int64_t IntegerValue(const TPropInfo& p, const TStreamValue& v) {
+    if (!p.Idents || v.Type != TValueType::vaIdent) return v.AsInteger();
+    int n = 0;
+    if (!IdentToInt(v.AsIdent(), n, *p.Idents)) InvalidValue();
+    return n;
   }
 
   static void SetOrd(TPersistent* instance, const TPropInfo& p, int64_t v) {

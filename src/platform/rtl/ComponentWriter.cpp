@@ -73,7 +73,7 @@ class TTreeWriter final : public TFiler {
     switch (p.Kind) {
       case TTypeKind::tkInteger:
       case TTypeKind::tkInt64:
-        return Emit(p, TStreamValue::Integer(p.GetOrd(instance)));
+        return Emit(p, IntegerValue(p, p.GetOrd(instance)));
       case TTypeKind::tkEnumeration:
         return Emit(p, EnumValue(p, p.GetOrd(instance)));
       case TTypeKind::tkSet:
@@ -90,6 +90,13 @@ class TTreeWriter final : public TFiler {
       case TTypeKind::tkClass:
         break;
     }
+  }
+
+  static TStreamValue IntegerValue(const TPropInfo& p, int64_t v) {
+    std::string ident;
+    if (p.Idents && v >= INT32_MIN && v <= INT32_MAX && IntToIdent(static_cast<int>(v), ident, *p.Idents))
+      return TStreamValue::Ident(std::move(ident));
+    return TStreamValue::Integer(v);
   }
 
   static TStreamValue EnumValue(const TPropInfo& p, int64_t v) {

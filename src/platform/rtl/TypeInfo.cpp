@@ -39,6 +39,24 @@ int64_t TPropInfo::OrdinalOf(std::string_view name) const {
   return -1;
 }
 
+bool IdentToInt(std::string_view ident, int& value, const TIdentMap& map) {
+  for (const TIdentMapEntry& e : map)
+    if (SameTextA(e.Name, ident)) {
+      value = e.Value;
+      return true;
+    }
+  return false;
+}
+
+bool IntToIdent(int value, std::string& ident, const TIdentMap& map) {
+  for (const TIdentMapEntry& e : map)
+    if (e.Value == value) {
+      ident = e.Name;
+      return true;
+    }
+  return false;
+}
+
 TPropInfo& TPublisher::Add(const char* name, TTypeKind kind) {
   auto p = std::make_unique<TPropInfo>();
   p->Name = name;

@@ -50,11 +50,24 @@ using TDateTime = double;
 // Names of the values of an enumeration (index = ordinal) or the elements of a set.
 using TEnumNames = std::vector<std::string>;
 
+// Names of some values of an integer property (colours, cursors): streams write the name when
+// the value has one and the number otherwise, and read either.
+struct TIdentMapEntry {
+  int Value;
+  const char* Name;
+};
+using TIdentMap = std::vector<TIdentMapEntry>;
+// Case-insensitive; false (and `value` untouched) when the map has no such name.
+bool IdentToInt(std::string_view ident, int& value, const TIdentMap& map);
+// The first name of the value; false (and `ident` untouched) when it has none.
+bool IntToIdent(int value, std::string& ident, const TIdentMap& map);
+
 struct TPropInfo {
   std::string Name;
   TTypeKind Kind = TTypeKind::tkInteger;
   TFloatType FloatType = TFloatType::ftDouble;
   const TEnumNames* Names = nullptr;     // enumerations (incl. Boolean) and sets
+  const TIdentMap* Idents = nullptr;     // tkInteger: names of some values
   bool IsBoolean = false;
   int64_t MinValue = INT64_MIN;          // accepted range of integer properties
   int64_t MaxValue = INT64_MAX;
@@ -110,6 +123,11 @@ class TPropBuilder {
   }
   TPropBuilder& Range(int64_t min, int64_t max) {
     FProp.MinValue = min, FProp.MaxValue = max;
+    return *this;
+  }
+  // Names for values of an integer property; the map must outlive the class metadata.
+  TPropBuilder& Idents(const TIdentMap& map) {
+    FProp.Idents = &map;
     return *this;
   }
 
