@@ -31,6 +31,7 @@ TEST(KvSkinImageTest, CopiesBitmapPropertiesButNotWhereThePixelsCameFrom) {
 }
 
 TEST(KvSkinIntfTest, LookupSeamAnswersNothingUntilARegistryIsInstalled) {
+  SetKvImageLookup(nullptr);  // the library's registry installs itself at start-up
   EXPECT_EQ(KvGetImageByName(u"KvSkinButton", true), nullptr);
   TKvSkinImage image;
   TKvResID askedFor;

@@ -87,5 +87,60 @@ expect 2 "bad size" -- "$kvskin" text render "$caption" "$work/x.png" --size zer
 expect 2 "text without operands" -- "$kvskin" text render
 [ ! -e "$work/x.png" ] || { echo "FAIL: a refused render was written"; failures=$((failures + 1)); }
 
+# SVG: a document drawn at its own size, at a given size, time and colour; bad input and usage.
+svgs="$(dirname "$sample")/svg"
+expect 0 "svg render" -- "$kvskin" svg render "$svgs/spinner.svg" "$work/spin.png"
+grep -q "64 x 64 at 0s (animated)" "$work/out" || { echo "FAIL: svg render at the document's size"; cat "$work/out"; failures=$((failures + 1)); }
+expect 0 "svg render sized" -- "$kvskin" svg render "$svgs/color_fade.svg" "$work/fade.png" --size 32x16 --time 0.5 --color '#00ff00'
+expect 0 "svg info" -- "$kvskin" image info "$work/fade.png"
+grep -q "^size: 32 x 16$" "$work/out" || { echo "FAIL: --size not applied"; cat "$work/out"; failures=$((failures + 1)); }
+printf 'no markup here' >"$work/empty.svg"
+expect 1 "svg without element" -- "$kvskin" svg render "$work/empty.svg" "$work/e.png"
+[ "$(wc -l <"$work/err")" -eq 1 ] || { echo "FAIL: invalid svg must give one line on stderr"; failures=$((failures + 1)); }
+printf '<svg/>' >"$work/nosize.svg"
+expect 1 "svg without size" -- "$kvskin" svg render "$work/nosize.svg" "$work/e.png"
+expect 2 "svg bad size" -- "$kvskin" svg render "$svgs/spinner.svg" "$work/e.png" --size 0x4
+expect 2 "svg bad colour" -- "$kvskin" svg render "$svgs/spinner.svg" "$work/e.png" --color red
+expect 2 "svg bad time" -- "$kvskin" svg render "$svgs/spinner.svg" "$work/e.png" --time soon
+expect 2 "svg not png" -- "$kvskin" svg render "$svgs/spinner.svg" "$work/e.bmp"
+[ ! -e "$work/e.png" ] || { echo "FAIL: a refused svg render was written"; failures=$((failures + 1)); }
+
+# Skin files: list -> extract -> add -> list, edits in the form the file came in, and failed
+# changes that leave the file byte for byte as it was.
+skin="$work/skin.kvskin"
+expect 0 "export built-in" -- "$kvskin" skin export-builtin "$skin"
+expect 0 "skin list" -- "$kvskin" skin list "$skin"
+[ "$(wc -l <"$work/out")" -eq 84 ] || { echo "FAIL: the built-in skin lists 84 images"; failures=$((failures + 1)); }
+grep -q "^KvSkinButton	340 x 27	blend	" "$work/out" || { echo "FAIL: skin list line"; head -3 "$work/out"; failures=$((failures + 1)); }
+expect 0 "skin extract" -- "$kvskin" skin extract "$skin" "$work/pictures"
+[ "$(ls "$work/pictures" | wc -l)" -eq 84 ] || { echo "FAIL: extract wrote one PNG per image"; failures=$((failures + 1)); }
+expect 0 "skin add" -- "$kvskin" skin add "$skin" "$work/pictures/KvSkinBtn_close.png" --id MyClose --description "my close"
+expect 0 "skin list after add" -- "$kvskin" skin list "$skin"
+grep -q "^MyClose	117 x 19	blend	my close$" "$work/out" || { echo "FAIL: added image not listed"; tail -2 "$work/out"; failures=$((failures + 1)); }
+expect 0 "skin replace" -- "$kvskin" skin replace "$skin" myclose "$png"
+expect 0 "skin delete" -- "$kvskin" skin delete "$skin" KvSkinSlides
+expect 0 "skin list after edits" -- "$kvskin" skin list "$skin"
+grep -q "^MyClose	5 x 3	" "$work/out" && ! grep -q "^KvSkinSlides	" "$work/out" ||
+  { echo "FAIL: replace or delete not applied"; failures=$((failures + 1)); }
+expect 0 "skin sheet" -- "$kvskin" skin sheet "$skin" "$work/sheet.png"
+expect 0 "sheet info" -- "$kvskin" image info "$work/sheet.png"
+grep -q "^png: " "$work/out" || { echo "FAIL: no contact sheet"; failures=$((failures + 1)); }
+"$kvskin" stream to-text "$skin" "$work/skin.txt" >/dev/null
+expect 0 "skin add to text" -- "$kvskin" skin add "$work/skin.txt" "$png" --id TextAdded
+head -c 7 "$work/skin.txt" | grep -q "^object " || { echo "FAIL: a text skin file was written as binary"; failures=$((failures + 1)); }
+cp "$skin" "$work/before.kvskin"
+expect 1 "add duplicate" -- "$kvskin" skin add "$skin" "$png" --id myclose
+expect 1 "add unreadable picture" -- "$kvskin" skin add "$skin" "$work/form.txt" --id Other
+expect 1 "add svg without renderer" -- "$kvskin" skin add "$skin" "$work/nosize.svg" --id Vector
+expect 1 "replace unknown" -- "$kvskin" skin replace "$skin" NoSuchImage "$png"
+expect 1 "delete unknown" -- "$kvskin" skin delete "$skin" NoSuchImage
+cmp -s "$skin" "$work/before.kvskin" || { echo "FAIL: a failed change touched the skin file"; failures=$((failures + 1)); }
+[ ! -e "$skin.tmp" ] || { echo "FAIL: a failed change left its temporary file"; failures=$((failures + 1)); }
+head -c 200 "$skin" >"$work/cut.kvskin"
+expect 1 "truncated skin file" -- "$kvskin" skin list "$work/cut.kvskin"
+grep -q "Invalid skin file" "$work/err" || { echo "FAIL: no skin-file message"; cat "$work/err"; failures=$((failures + 1)); }
+expect 2 "add without id" -- "$kvskin" skin add "$skin" "$png"
+expect 2 "skin without verb" -- "$kvskin" skin
+
 [ "$failures" -eq 0 ] && echo "kvskin: all checks passed"
 [ "$failures" -eq 0 ]

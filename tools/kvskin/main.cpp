@@ -20,6 +20,20 @@ void PrintUsage() {
                "                                        draw TEXT black on white (or on transparent)\n"
                "                                        into a PNG sized to fit; --wrap breaks lines\n"
                "                                        at spaces to --width\n"
+               "       kvskin svg render IN.svg OUT.png [--size WxH] [--time SECONDS] [--color #RRGGBB]\n"
+               "                                        draw an SVG document (at SECONDS into its\n"
+               "                                        animation, in one colour) at its own size or WxH\n"
+               "       kvskin skin list FILE            one line per image: ResID, size, draw mode, description\n"
+               "       kvskin skin extract FILE DIR     write every image of a skin file as DIR/ResID.png\n"
+               "       kvskin skin add FILE IMAGE --id ID [--description TEXT]\n"
+               "                                        add a PNG, BMP or JPEG picture (SVG with a renderer)\n"
+               "       kvskin skin replace FILE ID IMAGE\n"
+               "                                        replace the pixels of image ID\n"
+               "       kvskin skin delete FILE ID       remove image ID\n"
+               "       kvskin skin sheet FILE OUT.png [--zoom N] [--filter TEXT]\n"
+               "                                        contact sheet of the images, named, over a checkerboard\n"
+               "       kvskin skin export-builtin OUT.kvskin\n"
+               "                                        write the built-in skin as a skin file\n"
                "exit codes: 0 success, 1 invalid input, 2 wrong usage\n");
 }
 
@@ -36,6 +50,8 @@ int main(int argc, char** argv) {
     if (args[0] == "stream") return StreamCommand(Args(args.begin() + 1, args.end()));
     if (args[0] == "image") return ImageCommand(Args(args.begin() + 1, args.end()));
     if (args[0] == "text") return TextCommand(Args(args.begin() + 1, args.end()));
+    if (args[0] == "svg") return SvgCommand(Args(args.begin() + 1, args.end()));
+    if (args[0] == "skin") return SkinCommand(Args(args.begin() + 1, args.end()));
   } catch (const std::exception& e) {
     // Anything the library raises on bad input ends here as one line.
     std::fprintf(stderr, "kvskin: %s\n", e.what());
