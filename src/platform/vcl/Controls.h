@@ -393,6 +393,8 @@ class TWinControl : public TControl {
   int ClientHeight() const override;
   TPoint ClientOrigin() const override;
   void SetBounds(int left, int top, int width, int height) override;
+  // Scales this control and then its children, aligning once at the end.
+  void ScaleControlsForDpi(int newPPI) override;
 
   // --- painting
   void Invalidate() override;

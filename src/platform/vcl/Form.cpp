@@ -4,6 +4,7 @@
 
 #include "platform/rtl/ComponentStreaming.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Numeric.h"
 #include "platform/rtl/Stream.h"
 #include "platform/rtl/TypeInfo.h"
 #include "platform/vcl/ControlsImpl.h"
@@ -93,6 +94,15 @@ void TCustomForm::LoadFromFile(const String& path) {
 
 void TCustomForm::Loaded() {
   TWinControl::Loaded();
+  // A form laid out at another DPI than the screen's grows or shrinks to it.
+  const int dpi = static_cast<int>(GetDpiForSystem());
+  if (FScaled && FPixelsPerInch != dpi && FPixelsPerInch > 0) {
+    FCurrentPPI = FPixelsPerInch;
+    const int w = MulDiv(ClientWidth(), dpi, FPixelsPerInch);
+    const int h = MulDiv(ClientHeight(), dpi, FPixelsPerInch);
+    ScaleControlsForDpi(dpi);
+    SetClientSize(w, h);
+  }
   if (FActiveControl != nullptr && FHandle != nullptr && FActiveControl->CanFocus())
     FActiveControl->SetFocus();
 }
@@ -433,8 +443,26 @@ void TCustomForm::Paint() {
   if (OnPaint) OnPaint(this);
 }
 
+void TCustomForm::ScaleControlsForDpi(int newPPI) {
+  if (newPPI <= 0 || newPPI == FCurrentPPI) return;
+  DisableAlign();
+  if (!FParentFont) Font().SetHeight(MulDiv(Font().Height(), newPPI, FCurrentPPI));
+  const std::vector<TControl*> children = FControls;
+  for (TControl* c : children) c->ScaleControlsForDpi(newPPI);
+  FCurrentPPI = newPPI;
+  FPixelsPerInch = newPPI;
+  EnableAlign();
+}
+
+void TCustomForm::WMDpiChanged(TMessage& m) {
+  if (FScaled) ScaleControlsForDpi(LOWORD(m.WParam));
+  if (const auto* r = LParamToPtr<TRect>(m.LParam)) SetBounds(r->Left, r->Top, r->Width(), r->Height());
+  m.Result = 0;
+}
+
 void TCustomForm::Dispatch(TMessage& m) {
   switch (m.Msg) {
+    case WM_DPICHANGED: WMDpiChanged(m); return;
     case WM_ACTIVATE: WMActivate(m); return;
     case WM_CLOSE: WMClose(m); return;
     case WM_SETFOCUS: WMSetFocus(m); return;

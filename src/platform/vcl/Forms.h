@@ -107,6 +107,9 @@ class TCustomForm : public TWinControl {
   void CreateWnd() override;
   void PaintWindow(HDC dc) override;
   void Loaded() override;
+  // The form's children and font follow the new DPI; its own size comes from the caller
+  // (the suggested rectangle of WM_DPICHANGED, or the scaled size of a loaded form).
+  void ScaleControlsForDpi(int newPPI) override;
   void Notification(TComponent* component, TOperation operation) override;
   virtual void DoShow();
   virtual void DoHide();
@@ -137,6 +140,7 @@ class TCustomForm : public TWinControl {
   void CMDialogKey(TMessage& m);
   void WMActivate(TMessage& m);
   void WMClose(TMessage& m);
+  void WMDpiChanged(TMessage& m);
   void WMSetFocus(TMessage& m);
   void CloseModal();
   void ApplyPosition();

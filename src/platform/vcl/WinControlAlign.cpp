@@ -29,6 +29,15 @@ void TWinControl::AlignControl(TControl* control) {
 
 void TWinControl::AdjustClientRect(TRect&) {}
 
+void TWinControl::ScaleControlsForDpi(int newPPI) {
+  if (newPPI <= 0 || newPPI == FCurrentPPI) return;
+  DisableAlign();
+  TControl::ScaleControlsForDpi(newPPI);
+  const std::vector<TControl*> children = FControls;
+  for (TControl* c : children) c->ScaleControlsForDpi(newPPI);
+  EnableAlign();
+}
+
 namespace {
 
 // Where a control of the given side sorts: the one nearer to that side comes first; the

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/rtl/Numeric.h"
 #include "platform/win/Backend.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageLoop.h"
@@ -65,6 +66,29 @@ void Reorder(win::TWnd& w, HWND after) {
 }
 
 // WM_NCCALCSIZE with the new window rectangle; returns the client rectangle relative to it.
+// A top-level window that moved onto a monitor of another DPI is told so, with a rectangle
+// of the same physical size at its place; the window decides whether to take it.
+void NotifyDpiChange(HWND hwnd, const TRect& oldScreen) {
+  const UINT oldDpi = GetDpiForMonitor(MonitorFromRect(oldScreen, MONITOR_DEFAULTTONEAREST));
+  const UINT newDpi = GetDpiForWindow(hwnd);
+  // A window that takes the suggested size can land back on the first monitor; one
+  // notification at a time keeps that from bouncing.
+  static bool notifying = false;
+  if (oldDpi == newDpi || oldDpi == 0 || notifying) return;
+  notifying = true;
+  TRect r;
+  GetWindowRect(hwnd, r);
+  TRect suggested = Bounds(r.Left, r.Top, MulDiv(r.Width(), int(newDpi), int(oldDpi)),
+                           MulDiv(r.Height(), int(newDpi), int(oldDpi)));
+  try {
+    SendMessage(hwnd, WM_DPICHANGED, MAKEWPARAM(newDpi, newDpi), PtrToLParam(&suggested));
+  } catch (...) {
+    notifying = false;
+    throw;
+  }
+  notifying = false;
+}
+
 TRect CalcClient(win::TWnd& w, const TRect& newRect, WINDOWPOS& wp) {
   NCCALCSIZE_PARAMS p;
   p.rgrc[0] = newRect;
@@ -142,6 +166,8 @@ bool SetWindowPos(HWND hwnd, HWND insertAfter, int32_t x, int32_t y, int32_t cx,
   else if (topLevel && (wp.flags & SWP_NOACTIVATE) == 0 && (w->style & WS_VISIBLE) != 0)
     win::OnWindowShown(hwnd, true);
   if (w->destroyed) return true;
+  if (topLevel && (sized || moved)) NotifyDpiChange(hwnd, oldScreen);
+  if (!IsWindow(hwnd)) return true;
   // WM_WINDOWPOSCHANGED reports what actually happened.
   wp.x = newRect.Left;
   wp.y = newRect.Top;
