@@ -1,6 +1,8 @@
 // A form with nested controls loaded from a text form file, driven by injected input.
 #include "ControlFixture.h"
 
+#include <filesystem>
+
 #include "platform/rtl/ComponentStreaming.h"
 #include "platform/rtl/Stream.h"
 #include "platform/rtl/TypeInfo.h"
@@ -131,6 +133,8 @@ TEST_F(FormTest, LoadsAlignsAndPaints) {
   EXPECT_EQ(form->ClientWidth(), 394);
   EXPECT_EQ(top->BoundsRect(), Rect(0, 0, 394, 40));
   EXPECT_EQ(client->BoundsRect(), Rect(0, 40, 394, 271));
+  // Saved next to the test binary for a look.
+  desktop_.SaveScreenshot((std::filesystem::read_symlink("/proc/self/exe").parent_path() / "form_test.png").string());
   TBitmap32 shot = desktop_.Screenshot();
   const TPoint topPx = top->ClientToScreen({200, 20});
   const TPoint shapePx = Center(shape);
