@@ -134,4 +134,9 @@ bool RenderSvgToBitmap32(const String& svgSource, TBitmap32* bmp, int targetW, i
 // Sub-paths of path data in path units, untransformed; no sub-path repeats its start point.
 TArrayOfArrayOfFloatPoint FlattenSvgPathData(std::string_view d);
 
+// Makes this renderer draw the skin layer's SVG pictures (SvgBrushToKvSkinImage and friends).
+void InstallSvgRasterizer();
+// Every pixel's red, green and blue become (77 R + 151 G + 28 B) shr 8; alpha is kept.
+void GrayscaleBitmap32(TBitmap32& bmp);
+
 }  // namespace kv

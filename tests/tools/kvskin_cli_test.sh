@@ -117,6 +117,9 @@ expect 0 "skin extract" -- "$kvskin" skin extract "$skin" "$work/pictures"
 expect 0 "skin add" -- "$kvskin" skin add "$skin" "$work/pictures/KvSkinBtn_close.png" --id MyClose --description "my close"
 expect 0 "skin list after add" -- "$kvskin" skin list "$skin"
 grep -q "^MyClose	117 x 19	blend	my close$" "$work/out" || { echo "FAIL: added image not listed"; tail -2 "$work/out"; failures=$((failures + 1)); }
+expect 0 "skin add svg" -- "$kvskin" skin add "$skin" "$svgs/spinner.svg" --id Vector
+expect 0 "skin list after svg" -- "$kvskin" skin list "$skin"
+grep -q "^Vector	64 x 64	blend	$" "$work/out" || { echo "FAIL: SVG picture not added at its size"; grep Vector "$work/out"; failures=$((failures + 1)); }
 expect 0 "skin replace" -- "$kvskin" skin replace "$skin" myclose "$png"
 expect 0 "skin delete" -- "$kvskin" skin delete "$skin" KvSkinSlides
 expect 0 "skin list after edits" -- "$kvskin" skin list "$skin"
@@ -131,7 +134,6 @@ head -c 7 "$work/skin.txt" | grep -q "^object " || { echo "FAIL: a text skin fil
 cp "$skin" "$work/before.kvskin"
 expect 1 "add duplicate" -- "$kvskin" skin add "$skin" "$png" --id myclose
 expect 1 "add unreadable picture" -- "$kvskin" skin add "$skin" "$work/form.txt" --id Other
-expect 1 "add svg without renderer" -- "$kvskin" skin add "$skin" "$work/nosize.svg" --id Vector
 expect 1 "replace unknown" -- "$kvskin" skin replace "$skin" NoSuchImage "$png"
 expect 1 "delete unknown" -- "$kvskin" skin delete "$skin" NoSuchImage
 cmp -s "$skin" "$work/before.kvskin" || { echo "FAIL: a failed change touched the skin file"; failures=$((failures + 1)); }

@@ -4,6 +4,7 @@
 
 #include "Commands.h"
 #include "platform/rtl/Exceptions.h"
+#include "svg/uKvSvgRender.h"
 
 namespace kv::tool {
 
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
     PrintUsage();
     return args.empty() ? kUsage : kOk;
   }
+  kv::InstallSvgRasterizer();
   try {
     if (args[0] == "stream") return StreamCommand(Args(args.begin() + 1, args.end()));
     if (args[0] == "image") return ImageCommand(Args(args.begin() + 1, args.end()));
