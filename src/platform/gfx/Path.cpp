@@ -53,10 +53,18 @@ void AddArc(TArrayOfFloatPoint& out, const TFloatPoint& center, double rx, doubl
             double endAngle, double tolerance) {
   const double sweep = endAngle - startAngle;
   const int n = ArcSegments(std::max(std::fabs(rx), std::fabs(ry)), sweep, tolerance);
-  for (int i = 0; i <= n; ++i) {
-    const double a = startAngle + sweep * i / n;
-    out.push_back({center.X + rx * std::cos(a), center.Y - ry * std::sin(a)});
+  // The points turn by one fixed rotation each: two trigonometric calls per arc instead of
+  // two per point, which strokes with round joins make by the thousand. The end point is
+  // computed directly so the arc ends exactly where it should.
+  const double stepCos = std::cos(sweep / n), stepSin = std::sin(sweep / n);
+  double c = std::cos(startAngle), s = std::sin(startAngle);
+  for (int i = 0; i < n; ++i) {
+    out.push_back({center.X + rx * c, center.Y - ry * s});
+    const double nc = c * stepCos - s * stepSin;
+    s = s * stepCos + c * stepSin;
+    c = nc;
   }
+  out.push_back({center.X + rx * std::cos(endAngle), center.Y - ry * std::sin(endAngle)});
 }
 
 // A multiple of four segments puts vertices on the four extremes, so the polygon spans the

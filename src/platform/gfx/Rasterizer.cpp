@@ -18,7 +18,12 @@ TFloatPoint ClampPoint(const TFloatPoint& p) {
   return {std::clamp(p.X, -kCoordLimit, kCoordLimit), std::clamp(p.Y, -kCoordLimit, kCoordLimit)};
 }
 
-int64_t Fixed(double v) { return std::llround(v * double(kOne)); }
+// Rounds half away from zero like std::llround, inline: this runs for every edge end point.
+// Coordinates are clamped to kCoordLimit first, so the product fits.
+int64_t Fixed(double v) {
+  const double s = v * double(kOne);
+  return static_cast<int64_t>(s < 0 ? s - 0.5 : s + 0.5);
+}
 
 // Floor division and remainder (remainder >= 0) for a positive divisor.
 void FloorDivMod(int64_t p, int64_t d, int64_t& q, int64_t& r) {
