@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
+#include "platform/gfx/Path.h"
 #include "platform/gfx/Polygon.h"
 
 namespace kv {
@@ -67,14 +69,23 @@ class TOutlineBuilder {
   void AddJoin(const TFloatPoint& p, const TFloatPoint& d1, const TFloatPoint& d2) {
     const double cross = Cross(d1, d2);
     if (std::fabs(cross) < 1e-12 && kv::Dot(d1, d2) > 0) return;  // straight on
-    if (FJoin == jsRound) {
-      AddPiece(Circle(p.X, p.Y, FHalf, FTolerance));
-      return;
-    }
     // The outer side is the one the path turns away from.
     const double side = cross > 0 ? -1 : 1;
     const TFloatPoint n1 = Normal(d1) * side, n2 = Normal(d2) * side;
     const TFloatPoint o1 = p + n1 * FHalf, o2 = p + n2 * FHalf;
+    if (FJoin == jsRound) {
+      // Only the sector between the two segments' ends on the outer side lies nearer to the
+      // corner than to either segment; the rest of a disk there is inside the segments'
+      // pieces already, so the sector alone completes the stroke with far fewer edges.
+      const double a1 = std::atan2(-n1.Y, n1.X);
+      double a2 = std::atan2(-n2.Y, n2.X);
+      if (a2 - a1 > std::numbers::pi) a2 -= 2 * std::numbers::pi;
+      if (a1 - a2 > std::numbers::pi) a2 += 2 * std::numbers::pi;
+      TArrayOfFloatPoint sector{p};
+      AddArc(sector, p, FHalf, FHalf, a1, a2, FTolerance);
+      AddPiece(std::move(sector));
+      return;
+    }
     if (FJoin == jsMiter) {
       const TFloatPoint m = Normalize(n1 + n2);
       const double c = kv::Dot(m, n1);  // 1 / (miter length in half widths)
