@@ -89,6 +89,11 @@ bool IsTextSkinStream(std::span<const uint8_t> bytes) {
 // resource module, so a file cannot make the library build some other component.
 TOwned<TKvSkinResDM> ReadKvSkinModule(std::span<const uint8_t> bytes) {
   TOwned<TKvSkinResDM> module(new TKvSkinResDM(nullptr));
+  // The module's lists exist before the stream is read, with the designer positions a new
+  // module gives them. A stream that leaves a position out means 0, as for any component
+  // the stream creates; keeping the constructor's value instead would make a file read
+  // differently from how it was written.
+  for (int i = 0; i < module->ComponentCount(); ++i) module->Components(i)->SetDesignInfo(0);
   try {
     TMemoryStream m(std::vector<uint8_t>(bytes.begin(), bytes.end()));
     TObjectNode tree = ReadFormTree(m);
