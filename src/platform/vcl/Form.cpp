@@ -483,4 +483,17 @@ TCustomForm* GetParentForm(TControl* control, bool topForm) {
   return found;
 }
 
+bool IsAccel(uint32_t charCode, const String& caption) {
+  for (size_t i = 0; i + 1 < caption.size(); ++i) {
+    if (caption[i] != u'&') continue;
+    if (caption[i + 1] == u'&') {
+      ++i;
+      continue;
+    }
+    auto lower = [](uint32_t c) { return c >= u'A' && c <= u'Z' ? c + 32 : c; };
+    return lower(caption[i + 1]) == lower(charCode);
+  }
+  return false;
+}
+
 }  // namespace kv

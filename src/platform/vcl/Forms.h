@@ -355,5 +355,8 @@ TMouse& Mouse();
 void DoneApplication();
 
 TCustomForm* GetParentForm(TControl* control, bool topForm = true);
+// Whether the character is the accelerator of a caption: the one after a single '&', compared
+// without case ("&&" is a literal ampersand).
+bool IsAccel(uint32_t charCode, const String& caption);
 
 }  // namespace kv

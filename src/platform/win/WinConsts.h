@@ -169,4 +169,8 @@ constexpr DWORD CFS_DEFAULT = 0x0000, CFS_RECT = 0x0001, CFS_POINT = 0x0002,
   CFS_FORCE_POSITION = 0x0020;
 // clang-format on
 
+// Button notifications (the high word of WM_COMMAND's wParam).
+inline constexpr uint16_t BN_CLICKED = 0, BN_DOUBLECLICKED = 5;
+inline constexpr uint32_t BST_UNCHECKED = 0, BST_CHECKED = 1;
+
 }  // namespace kv
