@@ -15,10 +15,6 @@ namespace kv {
 KV_IMPLEMENT_CLASS(TKvSkinCustomCheckControl)
 KV_IMPLEMENT_CLASS(TKvSkinCheckBox)
 
-namespace {
-const bool kRegistered = (RegisterClass<TKvSkinCheckBox>(), true);
-}  // namespace
-
 // --- the shared base
 
 void TKvSkinCustomCheckControl::Publish(TPublisher& p) {

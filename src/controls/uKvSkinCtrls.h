@@ -111,4 +111,8 @@ class TKvSkinCustomLayerControl : public TCustomImage32 {
   bool FRedraw = true;
 };
 
+// Registers every skinned control of this layer for streaming (form files name them by class).
+// Safe to call more than once.
+void RegisterKvSkinControls();
+
 }  // namespace kv

@@ -7,10 +7,6 @@ namespace kv {
 
 KV_IMPLEMENT_CLASS(TKvSkinRadioBox)
 
-namespace {
-const bool kRegistered = (RegisterClass<TKvSkinRadioBox>(), true);
-}  // namespace
-
 void TKvSkinRadioBox::Publish(TPublisher& p) {
   p.Integer("GroupIndex", &TKvSkinRadioBox::GroupIndex, &TKvSkinRadioBox::SetGroupIndex).Default(0);
 }

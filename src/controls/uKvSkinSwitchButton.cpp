@@ -11,7 +11,6 @@ KV_IMPLEMENT_CLASS(TKvSkinSwitchButton)
 
 namespace {
 
-const bool kRegistered = (RegisterClass<TKvSkinSwitchButton>(), true);
 const TEnumNames kAlignNames = {"sbcaLeft", "sbcaRigth"};
 
 std::unique_ptr<TPngPictures> SwitchStrip(const char16_t* image) {

@@ -144,5 +144,14 @@ grep -q "Invalid skin file" "$work/err" || { echo "FAIL: no skin-file message"; 
 expect 2 "add without id" -- "$kvskin" skin add "$skin" "$png"
 expect 2 "skin without verb" -- "$kvskin" skin
 
+# Forms: a form file with the library's controls (its event bindings left out), resized.
+forms="$(dirname "$sample")/forms"
+expect 0 "render-form" -- "$kvskin" render-form "$forms/check_controls.txt" "$work/form.png"
+grep -q "320 x 200" "$work/out" || { echo "FAIL: render-form size"; cat "$work/out"; failures=$((failures + 1)); }
+expect 0 "render-form sized" -- "$kvskin" render-form "$forms/check_controls.txt" "$work/form2.png" --width 400
+grep -q "400 x 200" "$work/out" || { echo "FAIL: render-form --width"; cat "$work/out"; failures=$((failures + 1)); }
+expect 1 "render-form of a non-form" -- "$kvskin" render-form "$work/nosize.svg" "$work/form3.png"
+expect 2 "render-form without output" -- "$kvskin" render-form "$forms/check_controls.txt"
+
 [ "$failures" -eq 0 ] && echo "kvskin: all checks passed"
 [ "$failures" -eq 0 ]

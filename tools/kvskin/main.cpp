@@ -33,6 +33,9 @@ void PrintUsage() {
                "       kvskin skin delete FILE ID       remove image ID\n"
                "       kvskin skin sheet FILE OUT.png [--zoom N] [--filter TEXT]\n"
                "                                        contact sheet of the images, named, over a checkerboard\n"
+               "       kvskin render-form FORM OUT.png [--width W] [--height H]\n"
+               "                                        show a form file with the library's controls on\n"
+               "                                        a headless desktop and save the form as a PNG\n"
                "       kvskin skin export-builtin OUT.kvskin\n"
                "                                        write the built-in skin as a skin file\n"
                "exit codes: 0 success, 1 invalid input, 2 wrong usage\n");
@@ -54,6 +57,7 @@ int main(int argc, char** argv) {
     if (args[0] == "text") return TextCommand(Args(args.begin() + 1, args.end()));
     if (args[0] == "svg") return SvgCommand(Args(args.begin() + 1, args.end()));
     if (args[0] == "skin") return SkinCommand(Args(args.begin() + 1, args.end()));
+    if (args[0] == "render-form") return RenderFormCommand(Args(args.begin() + 1, args.end()));
   } catch (const std::exception& e) {
     // Anything the library raises on bad input ends here as one line.
     std::fprintf(stderr, "kvskin: %s\n", e.what());

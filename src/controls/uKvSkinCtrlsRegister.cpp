@@ -1,0 +1,16 @@
+// Registers the skinned controls of this layer for streaming, so form files can name them.
+#include "controls/uKvSkinCheckBox.h"
+#include "controls/uKvSkinCtrls.h"
+#include "controls/uKvSkinRadioBox.h"
+#include "controls/uKvSkinSwitchButton.h"
+#include "platform/rtl/Object.h"
+
+namespace kv {
+
+void RegisterKvSkinControls() {
+  RegisterClass<TKvSkinCheckBox>();
+  RegisterClass<TKvSkinRadioBox>();
+  RegisterClass<TKvSkinSwitchButton>();
+}
+
+}  // namespace kv

@@ -1,0 +1,93 @@
+// kvskin render-form: loads a form file (text or binary form stream) with the library's
+// components, shows it on a headless desktop and saves the form's window as a PNG.
+#include <cstdio>
+
+#include "Commands.h"
+#include "controls/uKvSkinCtrls.h"
+#include "platform/backend/headless/HeadlessDesktop.h"
+#include "platform/rtl/ComponentStreaming.h"
+#include "platform/rtl/FormTree.h"
+#include "platform/rtl/Numeric.h"
+#include "platform/rtl/Stream.h"
+#include "platform/rtl/TypeInfo.h"
+#include "platform/vcl/Forms.h"
+#include "platform/win/Window.h"
+#include "skin/uKvSkinResManager.h"
+
+namespace kv::tool {
+
+namespace {
+
+struct TFormOptions {
+  std::string In, Out;
+  int Width = 0, Height = 0;  // 0: as the form file says
+};
+
+bool ParseFormArgs(const Args& args, TFormOptions& o) {
+  Args operands;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const bool hasValue = i + 1 < args.size();
+    if ((args[i] == "--width" || args[i] == "--height") && hasValue) {
+      const auto v = TryStrToInt(Utf8ToString(args[++i]));
+      if (!v || *v < 1 || *v > 16384) return false;
+      (args[i - 1] == "--width" ? o.Width : o.Height) = static_cast<int>(*v);
+    } else if (args[i].rfind("--", 0) == 0) {
+      return false;
+    } else {
+      operands.push_back(args[i]);
+    }
+  }
+  if (operands.size() != 2) return false;
+  o.In = operands[0];
+  o.Out = operands[1];
+  return o.Out.size() > 4 && o.Out.compare(o.Out.size() - 4, 4, ".png") == 0;
+}
+
+// Event bindings name methods of the application's form class, which this tool does not
+// have: they are left out, so any form file renders.
+void DropEventBindings(TObjectNode& node, const TClassInfo* cls) {
+  if (cls != nullptr)
+    std::erase_if(node.Props, [&](const TPropNode& p) {
+      const TPropInfo* info = p.Name.find('.') == std::string::npos ? cls->FindProperty(p.Name) : nullptr;
+      return info != nullptr && info->Kind == TTypeKind::tkMethod;
+    });
+  for (TObjectNode& child : node.Children) DropEventBindings(child, GetClass(child.ClassName));
+}
+
+int Render(const TFormOptions& o) {
+  THeadlessDesktop desktop;
+  InstallKvSkinImageLookup();
+  RegisterKvSkinControls();
+  auto* form = new TForm(&Application());
+  struct TDone {
+    ~TDone() { DoneApplication(); }
+  } done;
+  TFileStream in(Utf8ToString(o.In), fmOpenRead);
+  TObjectNode tree = ReadFormTree(in);
+  DropEventBindings(tree, &TForm::StaticClassInfo());
+  ReadComponentTree(tree, form);
+  if (o.Width > 0 || o.Height > 0)
+    form->SetBounds(form->Left(), form->Top(), o.Width > 0 ? o.Width : form->Width(),
+                    o.Height > 0 ? o.Height : form->Height());
+  form->Show();
+  desktop.Pump();
+  TRect r;
+  GetWindowRect(form->WindowHandle(), r);
+  TBitmap32 shot = desktop.Screenshot(r);
+  shot.SaveToFile(Utf8ToString(o.Out));
+  std::printf("%s: %d x %d\n", o.Out.c_str(), shot.Width(), shot.Height());
+  return kOk;
+}
+
+}  // namespace
+
+int RenderFormCommand(const Args& args) {
+  TFormOptions options;
+  if (!ParseFormArgs(args, options)) {
+    PrintUsage();
+    return kUsage;
+  }
+  return Render(options);
+}
+
+}  // namespace kv::tool
