@@ -1,5 +1,6 @@
-// Cutting, resizing and nine-slice drawing of skin pictures, their PNG counterparts, and the
-// DPI scaling of 96-DPI sizes and fonts.
+// Cutting, resizing and nine-slice drawing of skin pictures, their PNG counterparts, the
+// DPI scaling of 96-DPI sizes and fonts, and the small helpers controls paint with: text
+// measurement, colour and rectangle arithmetic, monitors, UTF-8 text files.
 //
 // Bitmaps are passed by pointer because a missing picture is not an error anywhere in the
 // skin: a nullptr source or destination simply draws or yields nothing. Routines that return
@@ -9,19 +10,25 @@
 #include <functional>
 
 #include "platform/gfx/Bitmap32.h"
+#include "platform/gfx/Geometry2D.h"
 #include "platform/gfx/PngImage.h"
 #include "platform/gfx/Transform.h"
 #include "platform/rtl/Geometry.h"
+#include "platform/win/WinTypes.h"
 #include "skin/uKvSkinIntf.h"
 
 namespace kv {
 
 namespace consts {
 inline constexpr const char* SInvalidPositionSize = "Invalid position/size";
+inline constexpr const char* SFileDoesNotExist = "File does not exist: %s";
 }  // namespace consts
 
+class TCanvas;
 class TComponent;
+class TControl;
 class TFont;
+class TStrings;
 
 // --- cutting and resizing skin images
 
@@ -129,5 +136,77 @@ int GetDPIScaledFontSize(const TComponent* control, int size);
 void SetDPIScaledFont(const TComponent* control, TFont& font);
 // In high-DPI mode: font2 takes font but keeps its own Style and Color.
 void SetDPIScaledFont(const TFont& font, TFont& font2);
+
+// --- text. The window system's DCs carry no selected font, so these take the canvas: its DC
+// and its font.
+
+// DrawText of the whole text into bounds with the DT_* flags (DT_CALCRECT updates bounds).
+void KvDrawSkinText(TCanvas* canvas, const String& text, TRect& bounds, uint32_t flags);
+// Width and height of the rectangle DT_CALCRECT makes from (0, 0, 0, 0).
+int CalcTextWidthW(TCanvas* canvas, const String& text);
+int CalcTextHeightW(TCanvas* canvas, const String& text);
+
+// --- colours and text values
+
+// The low three bytes of color, red first (system colours are not resolved).
+void TColor2RGB(TColor color, uint8_t& r, uint8_t& g, uint8_t& b);
+// True when every 5-character piece of str (the last may be shorter) is an integer; False for
+// an empty string.
+bool IsIntString(const String& str);
+
+// --- rectangles (right and bottom edges outside)
+
+inline int GetRectWidth(const TRect& r) { return r.Width(); }
+inline int GetRectHeight(const TRect& r) { return r.Height(); }
+inline int RectWidth(const TRect& r) { return r.Width(); }
+inline int RectHeight(const TRect& r) { return r.Height(); }
+inline double GetRectWidth(const TFloatRect& r) { return r.Right - r.Left; }
+inline double GetRectHeight(const TFloatRect& r) { return r.Bottom - r.Top; }
+inline double RectWidth(const TFloatRect& r) { return r.Right - r.Left; }
+inline double RectHeight(const TFloatRect& r) { return r.Bottom - r.Top; }
+// Each edge rounded to the nearest integer, ties to even.
+TRect IntRect(const TFloatRect& r);
+// Moves r by (x, y).
+void IncRect(TRect& r, int x, int y);
+inline constexpr TRect NullRect{};
+// Narrower or lower than one pixel.
+inline bool IsNullRect(const TRect& r) { return r.Width() < 1 || r.Height() < 1; }
+// All four edges count as inside.
+bool PointInRect(const TRect& r, TPoint p);
+// Inner's top-left and bottom-right corners both inside outer by the half-open point test
+// (right and bottom edges outside), so a rectangle is not inside itself.
+bool RectInRect(const TRect& outer, const TRect& inner);
+
+// --- screen and windows
+
+// More than one monitor.
+bool CheckMultiMonitors();
+// The primary monitor's work area, or the whole screen when there is none.
+void GetPrimaryMonitorWorkArea(TRect& workArea);
+// With several monitors the work area of the one nearest to the window, else the primary one's.
+void GetMonitorWorkArea(HWND wnd, TRect& workArea);
+// Brings the window's top-level window to the foreground.
+void BringToFrontEx(HWND wnd);
+// The window system answers every message synchronously, so no window is ever hung: false.
+bool IsHungAppWindowNT(HWND wnd);
+// Clears StyleElements of control and of every control below it whose class is one of the
+// library's skinned controls, so that visual styles never draw over them.
+void DisableVclStyles(TControl* control);
+
+// --- files
+
+// The whole file decoded as UTF-8 (a UTF-8 BOM skipped); Exception "File does not exist: %s"
+// when there is no such file.
+String ReadUTF8File(const String& fileName);
+// The text's lines, each ended by CR LF, as UTF-8 without a BOM.
+void WriteUTF8File(const String& text, const String& fileName);
+// relativePath against basePath with "." and ".." resolved; an absolute relativePath is taken
+// as it is. '\\' counts as '/'.
+String GetAbsolutePathEx(const String& basePath, const String& relativePath);
+// The first line equal to startStr, the first later line equal to endStr (lines and both
+// strings trimmed; compared exactly, or ignoring ASCII case) and everything between, untrimmed,
+// appended to result. False, with nothing appended, when either line is missing.
+bool ExtractBetweenStrings(const TStrings& source, TStrings& result, const String& startStr,
+                           const String& endStr, bool caseSensitive);
 
 }  // namespace kv

@@ -55,4 +55,11 @@ void ApplyColorMask32(TBitmap32* bitmap, TColor32 color);
 // Multiplies each colour channel by its pixel's alpha.
 void PremultiplyBitmap(TBitmap32* bitmap);
 
+// Recolours a background picture in byte HSL (Filters.h): hue turned by dH 256ths of a turn
+// (wrapping), saturation lowered by dS percent of itself when dS <= 0 and raised by dS steps
+// otherwise, lightness moved by dL steps, each clamped to 0 .. 255. Pixels with alpha 0 and
+// every alpha are kept. Adjustments that change nothing (dH a whole number of turns, dS and dL
+// 0) leave the pixels exactly as they are.
+void ApplyHSL(TBitmap32* bmp, int dH, int dS, int dL);
+
 }  // namespace kv

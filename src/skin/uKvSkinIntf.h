@@ -15,6 +15,7 @@
 #include "platform/gfx/Color.h"
 #include "platform/gfx/Font.h"
 #include "platform/gfx/PngImage.h"
+#include "platform/gfx/TextConsts.h"
 #include "platform/rtl/Events.h"
 #include "platform/rtl/Geometry.h"
 #include "platform/rtl/Persistent.h"
@@ -78,12 +79,16 @@ using TKvImageLookup = std::function<TKvSkinImage*(const TKvResID& resID, bool u
 void SetKvImageLookup(TKvImageLookup lookup);
 TKvSkinImage* KvGetImageByName(const TKvResID& resID, bool useDPIImage);
 
+// --- messages and timers of skinned controls (the form messages are in controls/uKvMessages.h)
+
+inline constexpr uint32_t CWM_CaptureFocus = 1024 + 2000;   // WM_USER + 2000, reserved
+inline constexpr uint32_t CWM_CheckParentBg = 1024 + 2001;  // the parent's background changed
+// The window timer of a skinned control's delayed repaint after sizing.
+inline constexpr uintptr_t TMID_CtrlsSIZE = 10000;
+
 // --- shared enumerations and records
 
 enum TEllipsisPosition { epNone, epPathEllipsis, epEndEllipsis, epWordEllipsis };
-inline constexpr uint32_t DT_PATH_ELLIPSIS = 0x4000;
-inline constexpr uint32_t DT_END_ELLIPSIS = 0x8000;
-inline constexpr uint32_t DT_WORD_ELLIPSIS = 0x40000;
 // The text-drawing flag of each ellipsis position.
 inline constexpr std::array<uint32_t, 4> KvEllipsis = {0, DT_PATH_ELLIPSIS, DT_END_ELLIPSIS, DT_WORD_ELLIPSIS};
 

@@ -7,6 +7,17 @@
 
 namespace kv {
 
+namespace {
+
+std::unordered_map<UINT, std::string>& ExtraNames() {
+  static std::unordered_map<UINT, std::string> names;
+  return names;
+}
+
+}  // namespace
+
+void RegisterMessageName(UINT msg, std::string name) { ExtraNames()[msg] = std::move(name); }
+
 std::string MessageName(UINT msg) {
   static const std::unordered_map<UINT, const char*> kNames = {
       {WM_NULL, "WM_NULL"},
@@ -215,6 +226,7 @@ std::string MessageName(UINT msg) {
   };
   auto it = kNames.find(msg);
   if (it != kNames.end()) return it->second;
+  if (auto extra = ExtraNames().find(msg); extra != ExtraNames().end()) return extra->second;
   char buf[16];
   std::snprintf(buf, sizeof buf, "0x%04X", msg);
   return buf;

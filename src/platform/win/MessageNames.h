@@ -1,5 +1,5 @@
 // Names of messages for traces and test logs ("WM_SIZE", "CM_MOUSEENTER"); unknown numbers
-// come out as "0x1234".
+// come out as "0x1234". Layers above add names for their own fixed numbers.
 #pragma once
 
 #include <string>
@@ -9,5 +9,7 @@
 namespace kv {
 
 std::string MessageName(UINT msg);
+// Names a number the window system does not know; its own names cannot be replaced.
+void RegisterMessageName(UINT msg, std::string name);
 
 }  // namespace kv
