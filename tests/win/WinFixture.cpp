@@ -19,6 +19,9 @@ WinTest::WinTest() {
 }
 
 WinTest::~WinTest() {
+  // The handlers capture the test body's locals, which are gone by now: the windows that the
+  // reset destroys must not reach them.
+  handlers_.clear();
   ResetWindowSystem();
   UnregisterClass(kClassName);
   current_ = nullptr;
