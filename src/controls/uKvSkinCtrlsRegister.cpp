@@ -1,6 +1,7 @@
 // Registers the skinned controls of this layer for streaming, so form files can name them.
 #include "controls/uKvSkinCheckBox.h"
 #include "controls/uKvSkinCtrls.h"
+#include "controls/uKvSkinPanel.h"
 #include "controls/uKvSkinRadioBox.h"
 #include "controls/uKvSkinSwitchButton.h"
 #include "platform/rtl/Object.h"
@@ -11,6 +12,8 @@ void RegisterKvSkinControls() {
   RegisterClass<TKvSkinCheckBox>();
   RegisterClass<TKvSkinRadioBox>();
   RegisterClass<TKvSkinSwitchButton>();
+  RegisterClass<TKvSkinPanel>();
+  RegisterClass<TKvSkinBorderPanel>();
 }
 
 }  // namespace kv
