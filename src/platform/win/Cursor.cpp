@@ -98,4 +98,11 @@ uintptr_t CursorId(HCURSOR cursor) {
   return LoadCursor(v) != nullptr ? v : 0;
 }
 
+const TBitmap32* CursorPicture(HCURSOR cursor, TPoint& hotSpot) {
+  const auto it = CS().made.find(win::Value(cursor));
+  if (it == CS().made.end()) return nullptr;
+  hotSpot = it->second.hotSpot;
+  return it->second.image.get();
+}
+
 }  // namespace kv

@@ -54,6 +54,8 @@ HCURSOR SetCursor(HCURSOR cursor);
 HCURSOR GetCursor();
 // The IDC_* number of a standard cursor, 0 for a made one.
 uintptr_t CursorId(HCURSOR cursor);
+// The picture and hot spot of a made cursor (kept until DestroyCursor); null for others.
+const TBitmap32* CursorPicture(HCURSOR cursor, TPoint& hotSpot);
 
 // --- the modal move/size loop (what WM_SYSCOMMAND SC_MOVE / SC_SIZE runs; code may start it
 // on any window). hitCode is HTCAPTION for a move or the HT* border being dragged. Returns

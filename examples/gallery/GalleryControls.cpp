@@ -1,0 +1,189 @@
+#include "GalleryControls.h"
+
+#include "platform/gfx/TextConsts.h"
+#include "platform/rtl/TypeInfo.h"
+#include "platform/win/Messages.h"
+#include "platform/win/WinConsts.h"
+
+namespace kv::gallery {
+
+KV_IMPLEMENT_CLASS(TGalleryCard)
+KV_IMPLEMENT_CLASS(TGalleryBanner)
+KV_IMPLEMENT_CLASS(TGalleryButton)
+KV_IMPLEMENT_CLASS(TGalleryEdit)
+
+namespace {
+
+constexpr int kTitleHeight = 30;
+
+// Brush and pen keep their settings between paints, so every fill states its style.
+void Fill(TCanvas& c, const TRect& r, TColor color) {
+  c.Brush()->SetStyle(bsSolid);
+  c.Brush()->SetColor(color);
+  c.FillRect(r);
+}
+
+void RoundedBox(TCanvas& c, const TRect& r, TColor fill, TColor border, int radius) {
+  c.Brush()->SetStyle(bsSolid);
+  c.Brush()->SetColor(fill);
+  c.Pen()->SetColor(border);
+  c.Pen()->SetWidth(1);
+  c.RoundRect(r.Left, r.Top, r.Right, r.Bottom, radius, radius);
+}
+
+// Every gallery control writes in DejaVu Sans.
+void UseFont(TFont& font, int size, TFontStyles style, TColor color) {
+  font.SetName(u"DejaVu Sans");
+  font.SetSize(size);
+  font.SetStyle(style);
+  font.SetColor(color);
+}
+
+}  // namespace
+
+TGalleryCard::TGalleryCard(TComponent* owner) : TCustomControl(owner) {
+  SetColor(kBackground);
+  UseFont(Font(), 9, 0, kInk);
+}
+
+TRect TGalleryCard::ContentRect() const {
+  return Rect(12, kTitleHeight + 6, ClientWidth() - 12, ClientHeight() - 10);
+}
+
+void TGalleryCard::Paint() {
+  TCanvas& c = Canvas();
+  Fill(c, ClientRect(), kBackground);
+  RoundedBox(c, ClientRect(), kCard, kBorder, 12);
+  c.Font()->Assign(&Font());
+  c.Font()->SetStyle(fsBold);
+  c.Font()->SetSize(10);
+  c.Brush()->SetStyle(bsClear);
+  TRect title = Rect(14, 0, ClientWidth() - 14, kTitleHeight);
+  c.TextRect(title, Caption(), DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  c.Pen()->SetColor(kBorder);
+  c.MoveTo(12, kTitleHeight);
+  c.LineTo(ClientWidth() - 12, kTitleHeight);
+  c.Font()->Assign(&Font());
+  if (OnPaintContent) OnPaintContent(c, ContentRect());
+}
+
+TGalleryBanner::TGalleryBanner(TComponent* owner) : TCustomControl(owner) {
+  UseFont(Font(), 9, 0, clWhite);
+  SetHeight(64);
+}
+
+void TGalleryBanner::Paint() {
+  TCanvas& c = Canvas();
+  Fill(c, ClientRect(), kBanner);
+  Fill(c, Rect(0, ClientHeight() - 3, ClientWidth(), ClientHeight()), kAccent);
+  c.Brush()->SetStyle(bsClear);
+  c.Font()->Assign(&Font());
+  c.Font()->SetSize(17);
+  c.Font()->SetStyle(fsBold);
+  c.TextOut(20, 8, Caption());
+  c.Font()->SetSize(9);
+  c.Font()->SetStyle(0);
+  c.Font()->SetColor(RGBColor(0xD2, 0xDC, 0xE8));
+  c.TextOut(22, 38, Subtitle);
+}
+
+TGalleryButton::TGalleryButton(TComponent* owner) : TCustomControl(owner) {
+  SetTabStop(true);
+  SetBounds(0, 0, 120, 32);
+  SetColor(kCard);
+  UseFont(Font(), 9, fsBold, clWhite);
+}
+
+void TGalleryButton::Dispatch(TMessage& m) {
+  switch (m.Msg) {
+    case CM_MOUSEENTER: FHot = true; Invalidate(); break;
+    case CM_MOUSELEAVE: FHot = false; Invalidate(); break;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: Invalidate(); break;
+    default: break;
+  }
+  TCustomControl::Dispatch(m);
+}
+
+void TGalleryButton::MouseDown(TMouseButtonKind button, TShiftState shift, int x, int y) {
+  if (button == mbLeft) {
+    FDown = true;
+    if (CanFocus()) SetFocus();
+    Invalidate();
+  }
+  TCustomControl::MouseDown(button, shift, x, y);
+}
+
+void TGalleryButton::MouseUp(TMouseButtonKind button, TShiftState shift, int x, int y) {
+  if (button == mbLeft) {
+    FDown = false;
+    Invalidate();
+  }
+  TCustomControl::MouseUp(button, shift, x, y);
+}
+
+void TGalleryButton::Paint() {
+  TCanvas& c = Canvas();
+  Fill(c, ClientRect(), Color());
+  const TColor face = FDown ? kAccentDark : FHot ? RGBColor(0x5F, 0x82, 0xE0) : kAccent;
+  RoundedBox(c, ClientRect(), face, Focused() ? kBanner : face, 8);
+  c.Brush()->SetStyle(bsClear);
+  c.Font()->Assign(&Font());
+  TRect r = ClientRect();
+  c.TextRect(r, Caption(), DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
+}
+
+TGalleryEdit::TGalleryEdit(TComponent* owner) : TCustomControl(owner) {
+  SetTabStop(true);
+  SetBounds(0, 0, 240, 30);
+  SetColor(kCard);
+  UseFont(Font(), 10, 0, kInk);
+  SetCursor(crIBeam);
+}
+
+void TGalleryEdit::Dispatch(TMessage& m) {
+  switch (m.Msg) {
+    case WM_GETDLGCODE: m.Result = DLGC_WANTCHARS; return;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS: Invalidate(); break;
+    case WM_CHAR: {
+      const auto ch = static_cast<char16_t>(m.WParam);
+      if (ch == u'\b') {
+        if (!FText.empty()) FText.pop_back();
+      } else if (ch >= u' ' && ch != 0x7F) {
+        FText.push_back(ch);
+      } else {
+        break;
+      }
+      Invalidate();
+      if (OnChange) OnChange(this);
+      m.Result = 0;
+      return;
+    }
+    default: break;
+  }
+  TCustomControl::Dispatch(m);
+}
+
+void TGalleryEdit::MouseDown(TMouseButtonKind button, TShiftState shift, int x, int y) {
+  if (CanFocus()) SetFocus();
+  TCustomControl::MouseDown(button, shift, x, y);
+}
+
+void TGalleryEdit::Paint() {
+  TCanvas& c = Canvas();
+  Fill(c, ClientRect(), Color());
+  RoundedBox(c, ClientRect(), RGBColor(0xFA, 0xFB, 0xFD), Focused() ? kAccent : kBorder, 6);
+  c.Brush()->SetStyle(bsClear);
+  c.Font()->Assign(&Font());
+  TRect r = Rect(10, 0, ClientWidth() - 10, ClientHeight());
+  const bool empty = FText.empty();
+  if (empty) c.Font()->SetColor(kMuted);
+  c.TextRect(r, empty ? String(u"Type here…") : FText, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+  if (Focused()) {
+    const int x = 10 + (empty ? 0 : c.TextWidth(FText)) + 1;
+    Fill(c, Rect(x, 7, x + 1, ClientHeight() - 7), kInk);
+  }
+}
+
+}  // namespace kv::gallery

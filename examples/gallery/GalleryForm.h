@@ -1,0 +1,39 @@
+// The gallery's main form: a banner, a card of fonts (Latin and Chinese), a card of pictures
+// loaded from PNG files, and a card with a button and a text box to try input on.
+#pragma once
+
+#include <memory>
+
+#include "GalleryControls.h"
+#include "platform/vcl/Forms.h"
+
+namespace kv::gallery {
+
+class TGalleryForm : public TForm {
+ public:
+  // Pictures are read from pictureFolder (KV_GALLERY_PICTURES when empty); a missing or bad
+  // file shows as an empty frame with its name.
+  explicit TGalleryForm(TComponent* owner, const String& pictureFolder = String());
+  ~TGalleryForm() override;
+
+  TGalleryButton* Button() const { return FButton; }
+  TGalleryEdit* Edit() const { return FEdit; }
+  int Clicks() const { return FClicks; }
+
+ private:
+  struct TPicture;
+  void LoadPictures(const String& folder);
+  void PaintFonts(TCanvas& c, const TRect& r);
+  void PaintPictures(TCanvas& c, const TRect& r);
+  void PaintInput(TCanvas& c, const TRect& r);
+  TGalleryCard* AddCard(const String& title, TAlign align, int size);
+
+  TGalleryBanner* FBanner = nullptr;
+  TGalleryCard* FInputCard = nullptr;
+  TGalleryButton* FButton = nullptr;
+  TGalleryEdit* FEdit = nullptr;
+  std::vector<std::unique_ptr<TPicture>> FPictures;
+  int FClicks = 0;
+};
+
+}  // namespace kv::gallery

@@ -1,0 +1,92 @@
+// kvskin-gallery: the library's showcase.
+//
+//   kvskin-gallery [--backend headless|x11] [--screenshot OUT.png]
+//
+// The backend is chosen by --backend, else KV_BACKEND, else x11 when DISPLAY is set and
+// headless otherwise. With --screenshot the gallery is drawn, saved as PNG and the program
+// ends; headless without --screenshot saves gallery.png in the current folder. On X11 without
+// --screenshot the gallery runs until its window is closed.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "GalleryForm.h"
+#include "platform/backend/Desktop.h"
+#include "platform/backend/headless/HeadlessDesktop.h"
+#include "platform/backend/x11/X11Desktop.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Stream.h"
+#include "platform/win/Window.h"
+
+namespace {
+
+struct TOptions {
+  std::string backend;
+  std::string screenshot;
+};
+
+int Usage() {
+  std::fprintf(stderr, "usage: kvskin-gallery [--backend headless|x11] [--screenshot OUT.png]\n");
+  return 2;
+}
+
+bool ParseArgs(int argc, char** argv, TOptions& o) {
+  for (int i = 1; i < argc; ++i) {
+    const bool hasValue = i + 1 < argc;
+    if (std::strcmp(argv[i], "--backend") == 0 && hasValue) o.backend = argv[++i];
+    else if (std::strcmp(argv[i], "--screenshot") == 0 && hasValue) o.screenshot = argv[++i];
+    else return false;
+  }
+  return true;
+}
+
+// Draws everything pending and saves the form's window as the server or the virtual screen
+// shows it.
+void SaveForm(kv::TWindowBackend& desktop, kv::HWND form, const std::string& path) {
+  kv::TRect r;
+  if (auto* x = dynamic_cast<kv::TX11Desktop*>(&desktop)) {
+    x->PumpUntil([] { return false; }, 300);
+    kv::GetWindowRect(form, r);
+    x->SaveScreenshot(path, r);
+  } else if (auto* h = dynamic_cast<kv::THeadlessDesktop*>(&desktop)) {
+    h->Pump();
+    kv::GetWindowRect(form, r);
+    const kv::TBitmap32 shot = h->Screenshot(r);
+    kv::TFileStream file(kv::Utf8ToString(path), kv::fmCreate);
+    shot.SaveToStream(file, kv::TImageFormat::Png);
+  }
+}
+
+int Run(const TOptions& o) {
+  const kv::TBackendKind kind = kv::ChooseBackend(o.backend);
+  std::unique_ptr<kv::TWindowBackend> desktop = kv::MakeDesktop(kind);
+  kv::TApplication& app = kv::Application();
+  app.Initialize();
+  app.SetTitle(u"kvskin Gallery");
+  auto* form = new kv::gallery::TGalleryForm(&app);
+  app.SetMainForm(form);
+  std::string shot = o.screenshot;
+  if (shot.empty() && kind == kv::TBackendKind::Headless) shot = "gallery.png";
+  if (shot.empty()) {
+    app.Run();
+  } else {
+    form->Show();
+    SaveForm(*desktop, form->WindowHandle(), shot);
+    std::printf("%s\n", shot.c_str());
+  }
+  form->Free();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  TOptions options;
+  if (!ParseArgs(argc, argv, options)) return Usage();
+  try {
+    return Run(options);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "kvskin-gallery: %s\n", e.what());
+    return 1;
+  }
+}

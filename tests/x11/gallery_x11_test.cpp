@@ -1,0 +1,179 @@
+// The gallery on a real X server: it appears as the headless desktop draws it, moves and
+// sizes by the mouse, minimises and restores, and takes clicks and typing.
+#include "GalleryForm.h"
+#include "XvfbFixture.h"
+#include "platform/backend/headless/HeadlessDesktop.h"
+#include "platform/win/Window.h"
+#include "platform/win/WinConsts.h"
+
+#include <unistd.h>
+
+#include <thread>
+
+#include "platform/win/MessageLoop.h"
+
+#include <X11/Xlib.h>
+
+namespace kv::test {
+
+namespace {
+
+TRect WindowRect(HWND h) {
+  TRect r;
+  GetWindowRect(h, r);
+  return r;
+}
+
+TPoint Centre(const TRect& r) { return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}; }
+
+// The number of pixels that differ, and the first one.
+std::string Difference(const TBitmap32& a, const TBitmap32& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height()) return "sizes differ";
+  int count = 0;
+  std::string first;
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x)
+      if ((a.Pixel(x, y) | 0xFF000000u) != (b.Pixel(x, y) | 0xFF000000u) && count++ == 0)
+        first = " first at " + std::to_string(x) + "," + std::to_string(y);
+  return count == 0 ? std::string() : std::to_string(count) + " pixels differ," + first;
+}
+
+}  // namespace
+
+class GalleryX11Test : public XvfbTest {
+ protected:
+  // The gallery as the headless desktop shows it, drawn once before any X11 desktop exists.
+  static void SetUpTestSuite() {
+    THeadlessDesktop headless;
+    auto* form = new gallery::TGalleryForm(&Application());
+    form->Show();
+    headless.Pump();
+    const TBitmap32 shot = headless.Screenshot(WindowRect(form->WindowHandle()));
+    Reference().Assign(&shot);
+    form->Free();
+    DoneApplication();
+  }
+  static TBitmap32& Reference() {
+    static TBitmap32 shot;
+    return shot;
+  }
+
+  void SetUp() override {
+    XvfbTest::SetUp();
+    if (IsSkipped()) return;
+    MoveMouse(2, 2);  // away from the form, so nothing is hot
+    form_ = new gallery::TGalleryForm(&Application());
+    form_->Show();
+    hwnd_ = form_->WindowHandle();
+    Settle(100);
+  }
+  void TearDown() override {
+    if (form_ != nullptr) form_->Free();
+    XvfbTest::TearDown();
+  }
+
+  // Where the server has the X window, and whether it is viewable.
+  TRect ServerRect(bool* viewable = nullptr) {
+    auto* d = XOpenDisplay(Display().c_str());
+    XWindowAttributes a{};
+    const Window xid = desktop_->XWindowOf(hwnd_);
+    int x = 0, y = 0;
+    Window child;
+    XGetWindowAttributes(d, xid, &a);
+    XTranslateCoordinates(d, xid, DefaultRootWindow(d), 0, 0, &x, &y, &child);
+    XCloseDisplay(d);
+    if (viewable != nullptr) *viewable = a.map_state == IsViewable;
+    return Bounds(x, y, a.width, a.height);
+  }
+
+  gallery::TGalleryForm* form_ = nullptr;
+  HWND hwnd_ = nullptr;
+};
+
+TEST_F(GalleryX11Test, AppearsAsTheHeadlessDesktopDrawsIt) {
+  bool viewable = false;
+  EXPECT_EQ(ServerRect(&viewable), WindowRect(hwnd_));
+  EXPECT_TRUE(viewable);
+  const TBitmap32 shot = desktop_->Screenshot(WindowRect(hwnd_));
+  EXPECT_EQ(Difference(shot, Reference()), "");
+}
+
+TEST_F(GalleryX11Test, MovesAndSizesThroughTheMoveSizeLoop) {
+  const TRect start = WindowRect(hwnd_);
+  Drag({start.Left + 200, start.Top + 10}, {start.Left + 320, start.Top + 80});  // the caption
+  TRect moved = start;
+  OffsetRect(moved, 120, 70);
+  EXPECT_EQ(WindowRect(hwnd_), moved);
+  EXPECT_EQ(ServerRect(), moved);
+
+  Drag({moved.Right - 2, moved.Bottom - 2}, {moved.Right + 58, moved.Bottom + 38});  // the corner
+  const TRect sized = Rect(moved.Left, moved.Top, moved.Right + 60, moved.Bottom + 40);
+  EXPECT_EQ(WindowRect(hwnd_), sized);
+  EXPECT_EQ(ServerRect(), sized);
+  // The new area is drawn: the server shows what the surface holds.
+  Settle(100);
+  TBitmap32 expected;
+  expected.Assign(WindowSurface(hwnd_));
+  EXPECT_EQ(Difference(desktop_->Screenshot(sized), expected), "");
+}
+
+TEST_F(GalleryX11Test, MinimisesAndRestores) {
+  ShowWindow(hwnd_, SW_MINIMIZE);
+  Settle();
+  bool viewable = true;
+  ServerRect(&viewable);
+  EXPECT_FALSE(viewable);
+  ShowWindow(hwnd_, SW_RESTORE);
+  Settle(100);
+  EXPECT_EQ(ServerRect(&viewable), WindowRect(hwnd_));
+  EXPECT_TRUE(viewable);
+  EXPECT_EQ(Difference(desktop_->Screenshot(WindowRect(hwnd_)), Reference()), "");
+}
+
+TEST_F(GalleryX11Test, ClicksAndTypingReachTheRightControls) {
+  Click(Centre(WindowRect(form_->Button()->WindowHandle())).X, Centre(WindowRect(form_->Button()->WindowHandle())).Y);
+  EXPECT_EQ(form_->Clicks(), 1);
+  const TPoint edit = Centre(WindowRect(form_->Edit()->WindowHandle()));
+  Click(edit.X, edit.Y);
+  EXPECT_EQ(GetFocus(), form_->Edit()->WindowHandle());
+  Type("Hello, World! 42");
+  EXPECT_EQ(form_->Edit()->Text(), u"Hello, World! 42");
+  // Characters a US layout has no key for arrive as text.
+  TypeKeysym(0xE9);          // é
+  TypeKeysym(0x1004E2D);     // 中, a Unicode keysym
+  EXPECT_EQ(form_->Edit()->Text(), u"Hello, World! 42é中");
+  EXPECT_EQ(form_->Clicks(), 1);
+}
+
+namespace {
+int gTicks = 0;
+void CountTick(HWND, UINT, uintptr_t, DWORD) { ++gTicks; }
+}  // namespace
+
+// The application's loop waits on the connection and the clock together: timers fire while
+// nothing comes from the server, and a close request from the window manager ends the loop.
+TEST_F(GalleryX11Test, RunsUntilTheWindowManagerClosesIt) {
+  gTicks = 0;
+  const uintptr_t timer = SetTimer(nullptr, 0, 20, &CountTick);
+  const Window xid = desktop_->XWindowOf(hwnd_);
+  std::thread windowManager([&] {
+    usleep(300000);
+    ::Display* d = XOpenDisplay(Display().c_str());
+    XEvent ev{};
+    ev.xclient.type = ClientMessage;
+    ev.xclient.window = xid;
+    ev.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    ev.xclient.format = 32;
+    ev.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    XSendEvent(d, xid, False, NoEventMask, &ev);
+    XCloseDisplay(d);
+  });
+  Application().SetMainForm(form_);
+  Application().Run();
+  windowManager.join();
+  KillTimer(nullptr, timer);
+  EXPECT_GE(gTicks, 5);
+  EXPECT_FALSE(IsWindowVisible(hwnd_));
+}
+
+}  // namespace kv::test
