@@ -146,13 +146,17 @@ void TControl::DefaultHandler(TMessage& m) {
 
 // --- geometry
 
-void TControl::SetBounds(int left, int top, int width, int height) {
+bool TControl::AdjustNewBounds(int left, int top, int& width, int& height) {
   if (!CanResize(width, height)) {
     width = FWidth;
     height = FHeight;
   }
   FConstraints.Constrain(width, height);
-  if (left == FLeft && top == FTop && width == FWidth && height == FHeight) return;
+  return left != FLeft || top != FTop || width != FWidth || height != FHeight;
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+  if (!AdjustNewBounds(left, top, width, height)) return;
   const bool sized = width != FWidth || height != FHeight;
   Invalidate();
   FLeft = left;

@@ -259,6 +259,8 @@ class TControl : public TComponent {
   virtual const String& GetTextValue() const { return FText; }
   virtual void SetTextValue(const String& value) { FText = value; }
   virtual bool CanResize(int& newWidth, int& newHeight);
+  // The size the control may take (CanResize, then the constraints); whether the bounds change.
+  bool AdjustNewBounds(int left, int top, int& width, int& height);
   void RequestAlign();
   void SendCancelMode(TControl* sender);
   // What streams store: a colour, font or hint flag only when not taken from the parent.

@@ -309,12 +309,7 @@ TControl* TWinControl::ControlAtPos(TPoint p, bool allowDisabled, bool allowWinC
 // --- bounds
 
 void TWinControl::SetBounds(int left, int top, int width, int height) {
-  if (!CanResize(width, height)) {
-    width = FWidth;
-    height = FHeight;
-  }
-  FConstraints.Constrain(width, height);
-  if (left == FLeft && top == FTop && width == FWidth && height == FHeight) return;
+  if (!AdjustNewBounds(left, top, width, height)) return;
   const bool sized = width != FWidth || height != FHeight;
   FLeft = left;
   FTop = top;
