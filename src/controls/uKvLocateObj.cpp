@@ -1,5 +1,6 @@
 #include "controls/uKvLocateObj.h"
 
+#include "platform/rtl/Store.h"
 #include "platform/rtl/TypeInfo.h"
 
 namespace kv {
@@ -12,13 +13,6 @@ namespace {
 const TEnumNames kAlignNames = {"agLeft", "agRight"};
 // Edit items hold these as sub-objects; streams find them by class name.
 const bool kRegistered = (RegisterClass<TKvLocateObj>(), RegisterClass<TKvSpaceSize>(), true);
-
-template <class T>
-bool Store(T& field, T value) {
-  if (field == value) return false;
-  field = value;
-  return true;
-}
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/rtl/Store.h"
 #include "platform/rtl/TypeInfo.h"
 #include "skin/uKvComm.h"
 
@@ -26,14 +27,6 @@ const bool kRegistered = (RegisterClass<TKvSkinImage>(), RegisterClass<TKvOffset
 TKvImageLookup& ImageLookup() {
   static TKvImageLookup lookup;
   return lookup;
-}
-
-// Stores `value` in `field` and reports whether that changed anything.
-template <class T>
-bool Store(T& field, const T& value) {
-  if (field == value) return false;
-  field = value;
-  return true;
 }
 
 template <class TArray>

@@ -1,5 +1,6 @@
 #include "skin/uKvSkinSvgLib.h"
 
+#include "platform/rtl/Store.h"
 #include "platform/rtl/Stream.h"
 #include "platform/rtl/TypeInfo.h"
 
@@ -12,13 +13,6 @@ namespace {
 TKvSvgRasterizer& Rasterizer() {
   static TKvSvgRasterizer rasterizer;
   return rasterizer;
-}
-
-template <class T>
-bool Store(T& field, const T& value) {
-  if (field == value) return false;
-  field = value;
-  return true;
 }
 
 }  // namespace

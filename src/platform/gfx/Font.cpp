@@ -1,6 +1,7 @@
 #include "platform/gfx/Font.h"
 
 #include "platform/rtl/Numeric.h"
+#include "platform/rtl/Store.h"
 #include "platform/rtl/TypeInfo.h"
 
 namespace kv {
@@ -16,14 +17,6 @@ const TEnumNames kFontQualityNames = {"fqDefault",     "fqDraft",     "fqProof",
 
 // Streams find fonts by class name.
 const bool kRegistered = (RegisterClass<TFont>(), true);
-
-// Stores `value` in `field` and reports whether that changed anything.
-template <class T>
-bool Store(T& field, const T& value) {
-  if (field == value) return false;
-  field = value;
-  return true;
-}
 
 }  // namespace
 

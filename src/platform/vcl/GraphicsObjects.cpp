@@ -1,3 +1,4 @@
+#include "platform/rtl/Store.h"
 #include "platform/rtl/TypeInfo.h"
 #include "platform/vcl/Graphics.h"
 
@@ -12,13 +13,6 @@ namespace {
 const TEnumNames kBrushStyleNames = {"bsSolid", "bsClear"};
 const TEnumNames kPenStyleNames = {"psSolid", "psDash", "psDot", "psClear"};
 const TEnumNames kPenModeNames = {"pmCopy"};
-
-template <class T>
-bool Store(T& field, const T& value) {
-  if (field == value) return false;
-  field = value;
-  return true;
-}
 
 }  // namespace
 
