@@ -1,8 +1,12 @@
 #include "GalleryForm.h"
 
+#include "controls/uKvSkinCheckBox.h"
+#include "controls/uKvSkinRadioBox.h"
+#include "controls/uKvSkinSwitchButton.h"
 #include "platform/gfx/TextConsts.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Numeric.h"
+#include "skin/uKvSkinResManager.h"
 
 namespace kv::gallery {
 
@@ -55,6 +59,7 @@ TGalleryForm::TGalleryForm(TComponent* owner, const String& pictureFolder) : TFo
 
   FInputCard = AddCard(u"Input", alBottom, 110);
   FInputCard->OnPaintContent = [this](TCanvas& c, const TRect& r) { PaintInput(c, r); };
+  AddSkinnedControls(AddCard(u"Skinned controls · 换肤控件", alBottom, 84));
   AddCard(u"Fonts · 字体", alLeft, 400)->OnPaintContent = [this](TCanvas& c, const TRect& r) { PaintFonts(c, r); };
   AddCard(u"Pictures from PNG files", alClient, 0)->OnPaintContent = [this](TCanvas& c, const TRect& r) {
     PaintPictures(c, r);
@@ -88,6 +93,43 @@ TGalleryCard* TGalleryForm::AddCard(const String& title, TAlign align, int size)
   card->SetAlign(align);
   card->SetParent(this);
   return card;
+}
+
+// The library's skinned controls on the built-in skin, in their states: check boxes (on, off,
+// disabled), a radio group and switches with their state captions.
+void TGalleryForm::AddSkinnedControls(TGalleryCard* card) {
+  InstallKvSkinImageLookup();
+  auto place = [&](TControl* c, int x, int y, int w, int h) {
+    c->SetBounds(x, y, w, h);
+    c->SetParent(card);
+  };
+  const struct {
+    const char16_t* caption;
+    bool checked, enabled;
+  } boxes[] = {{u"Remember me", true, true}, {u"Work offline", false, true}, {u"Not available", true, false}};
+  int x = 12;
+  for (const auto& b : boxes) {
+    auto* box = new TKvSkinCheckBox(this);
+    box->SetCaption(b.caption);
+    box->SetChecked(b.checked);
+    box->SetEnabled(b.enabled);
+    place(box, x, 40, 120, 20);
+    x += 126;
+  }
+  for (int i = 0; i < 2; ++i) {
+    auto* radio = new TKvSkinRadioBox(this);
+    radio->SetCaption(i == 0 ? u"Small" : u"Large");
+    radio->SetChecked(i == 1);
+    place(radio, x, 40, 70, 20);
+    x += 74;
+  }
+  for (int i = 0; i < 2; ++i) {
+    auto* sw = new TKvSkinSwitchButton(this);
+    sw->SetCaptionVisible(true);
+    sw->SetChecked(i == 1);
+    place(sw, x, 38, 90, 24);
+    x += 92;
+  }
 }
 
 void TGalleryForm::LoadPictures(const String& folder) {

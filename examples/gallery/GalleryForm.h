@@ -1,5 +1,6 @@
 // The gallery's main form: a banner, a card of fonts (Latin and Chinese), a card of pictures
-// loaded from PNG files, and a card with a button and a text box to try input on.
+// loaded from PNG files, a card of the library's skinned controls, and a card with a button
+// and a text box to try input on.
 #pragma once
 
 #include <memory>
@@ -27,6 +28,7 @@ class TGalleryForm : public TForm {
   void PaintPictures(TCanvas& c, const TRect& r);
   void PaintInput(TCanvas& c, const TRect& r);
   TGalleryCard* AddCard(const String& title, TAlign align, int size);
+  void AddSkinnedControls(TGalleryCard* card);
 
   TGalleryBanner* FBanner = nullptr;
   TGalleryCard* FInputCard = nullptr;
