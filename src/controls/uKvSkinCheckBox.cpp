@@ -60,15 +60,7 @@ void TKvSkinCustomCheckControl::DrawBody(TBitmap32& buffer) {
   const int gap = CaptionGap();
   TRect text = rtl ? Rect(0, 0, Width() - frame.Width() - gap, Height()) : Rect(frame.Width() + gap, 0, Width(), Height());
   const uint32_t flags = DT_SINGLELINE | DT_VCENTER | (rtl ? DT_RIGHT : 0);
-  if (FLight->Active()) {
-    TCanvas canvas;
-    HDC dc = CreateBitmapDC(&buffer);
-    canvas.SetHandle(dc);
-    canvas.SetFont(&Font());
-    DrawEffectText(&canvas, text, Caption(), flags, 0, FLight->Color(), FLight->BlurRadius(), true);
-    canvas.SetHandle(nullptr);
-    DeleteDC(dc);
-  }
+  DrawLightGlow(buffer, text, Caption(), flags, Font(), *FLight);
   const TColor color = Enabled() ? Font().Color() : static_cast<TColor>(0xD1D1D1);
   DrawText(buffer, Caption(), text, flags, Font(), Color32(color));
 }

@@ -274,4 +274,18 @@ void TKvSkinCustomLayerControl::DoPaintBuffer() {
   else bmp.Clear(Color32(Color()));
 }
 
+// --- shared drawing
+
+void DrawLightGlow(TBitmap32& buffer, const TRect& rect, const String& text, uint32_t flags, const TFont& font,
+                   const TKvLightClass& light) {
+  if (!light.Active()) return;
+  TCanvas canvas;
+  HDC dc = CreateBitmapDC(&buffer);
+  canvas.SetHandle(dc);
+  canvas.SetFont(&font);
+  DrawEffectText(&canvas, rect, text, flags, 0, light.Color(), light.BlurRadius(), true);
+  canvas.SetHandle(nullptr);
+  DeleteDC(dc);
+}
+
 }  // namespace kv

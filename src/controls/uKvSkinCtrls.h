@@ -111,6 +111,14 @@ class TKvSkinCustomLayerControl : public TCustomImage32 {
   bool FRedraw = true;
 };
 
+class TKvLightClass;
+class TFont;
+
+// The glow of `light` behind a text laid out in `rect` with the DT_* flags; the text itself is
+// drawn by the caller afterwards. Nothing when the light is off.
+void DrawLightGlow(TBitmap32& buffer, const TRect& rect, const String& text, uint32_t flags, const TFont& font,
+                   const TKvLightClass& light);
+
 // Registers every skinned control of this layer for streaming (form files name them by class).
 // Safe to call more than once.
 void RegisterKvSkinControls();

@@ -1,4 +1,5 @@
 // Registers the skinned controls of this layer for streaming, so form files can name them.
+#include "controls/uKvSkinButton.h"
 #include "controls/uKvSkinCheckBox.h"
 #include "controls/uKvSkinCtrls.h"
 #include "controls/uKvSkinPanel.h"
@@ -14,6 +15,10 @@ void RegisterKvSkinControls() {
   RegisterClass<TKvSkinSwitchButton>();
   RegisterClass<TKvSkinPanel>();
   RegisterClass<TKvSkinBorderPanel>();
+  RegisterClass<TKvSkinImageButton>();
+  RegisterClass<TKvSkinButton>();
+  RegisterClass<TKvSkinToolButton>();
+  RegisterClass<TKvSkinAnimateButton>();
 }
 
 }  // namespace kv

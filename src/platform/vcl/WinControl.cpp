@@ -469,6 +469,10 @@ void TWinControl::Dispatch(TMessage& m) {
       TControl::Dispatch(m);
       return;
     case CM_INVALIDATE: Invalidate(); return;
+    case CM_FOCUSCHANGED:
+      // Every control below hears where the focus went (buttons track the default one).
+      for (TControl* c : std::vector<TControl*>(FControls)) c->Perform(m.Msg, m.WParam, m.LParam);
+      return;
     default: TControl::Dispatch(m);
   }
 }

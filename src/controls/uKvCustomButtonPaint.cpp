@@ -1,0 +1,118 @@
+// The button's painting steps: the picture for the state, the overlay strip, the drop-down
+// segment, the caption and the closing steps every button shares.
+#include "controls/uKvCustomButton.h"
+
+#include "platform/gfx/DrawText.h"
+#include "skin/uKvComm.h"
+
+namespace kv {
+
+namespace {
+
+bool Designing(const TComponent& c) { return c.InState(csDesigning); }
+
+// The outline that shows a button's bounds while designing.
+constexpr TColor32 kDesignFrameColor = 0xB017B4BBu;  // alpha 176, red 23, green 180, blue 187
+
+}  // namespace
+
+bool TKvSkinCustomButton::GetFrame(TPngPictures& set, TFrameKind kind, TKvSkinImage& out) {
+  if (!set.Active()) return false;
+  switch (kind) {
+    case fkHot: return set.GetHotImage(&out);
+    case fkPressed: return set.GetPressedImage(&out);
+    case fkDisable: return set.GetDisableImage(&out);
+    default: return set.GetNormalImage(&out);
+  }
+}
+
+// The picture button: the frame unscaled at ImageOffset (or stretched over the client with
+// Streach), shifted by PressedOffset while pressed.
+void TKvSkinCustomButton::DrawBody(TBitmap32& buffer) {
+  TKvSkinCustomControl::DrawBody(buffer);
+  buffer.BeginUpdate();
+  TPoint picture = FImageOffset->Scaled();
+  const TPoint captionOffset = FCaptionOffset->Scaled();
+  TRect caption = ClientRect();
+  caption.Left += captionOffset.X;
+  caption.Top += captionOffset.Y;
+  TFrameKind kind = fkDisable;
+  if (IsHot()) {
+    kind = fkHot;
+  } else if (Enabled() && IsPressed()) {
+    kind = fkPressed;
+    picture.X += FPressedOffset;
+    caption.Left += FPressedOffset + 1;
+    caption.Bottom += FPressedOffset;
+  } else if (Enabled()) {
+    kind = fkNormal;
+  }
+  TKvSkinImage frame;
+  if (GetFrame(*FPictures, kind, frame)) {
+    if (FStreach) frame.DrawTo(buffer, ClientRect());
+    else buffer.Draw(picture.X, picture.Y, frame);
+  }
+  if (FLayerMode && FLayers->Active()) DrawLayers(buffer);
+  DrawDropdownMenu(buffer);
+  if (FCaptionVisible) DrawCaptionText(buffer, caption, FWordWrap, true);
+  buffer.EndUpdate();
+  DrawFinish(buffer, true);
+}
+
+// hot > disabled > pressed > normal, at LayersOffset, and PressedOffset further while pressed.
+void TKvSkinCustomButton::DrawLayers(TBitmap32& dst) {
+  TPoint at = FLayersOffset->Scaled();
+  TFrameKind kind = fkNormal;
+  if (IsHot()) {
+    kind = fkHot;
+  } else if (!Enabled()) {
+    kind = fkDisable;
+  } else if (IsPressed()) {
+    kind = fkPressed;
+    at.X += FPressedOffset;
+    at.Y += FPressedOffset;
+  }
+  TKvSkinImage frame;
+  if (GetFrame(*FLayers, kind, frame)) dst.Draw(at.X, at.Y, frame);
+}
+
+// The arrow segment: the middle of its frame, as high as the button less a margin, centred.
+void TKvSkinCustomButton::DrawDropdownMenu(TBitmap32& dst) {
+  if (FDropdownMenu == nullptr) return;
+  const TFrameKind kind = FPressedInDropdownMenuRect ? fkPressed : FMouseInDropdownMenuRect ? fkHot : fkNormal;
+  TKvSkinImage frame;
+  if (!GetFrame(*FDropdownMenuPictures, kind, frame)) return;
+  const TOwned<TKvSkinImage> part =
+      SpliteImgCenterPart(&frame, Height() - GetDPIScaledPixels(this, 4), frame.Width());
+  if (part) dst.Draw(FDropdownMenuRect.Left, (Height() - part->Height()) / 2, *part);
+}
+
+// Centred on one line, or wrapped and centred as a block with WordWrap. HotFont takes the
+// caption font's face and size at high DPI (a copy: the published font stays as set).
+void TKvSkinCustomButton::DrawCaptionText(TBitmap32& dst, TRect rect, bool wordWrap, bool disabledColor) {
+  TFont font;
+  if (IsHot()) {
+    font.Assign(FHotFont.get());
+    SetDPIScaledFont(Font(), font);
+  } else {
+    font.Assign(&Font());
+  }
+  if (disabledColor && !Enabled()) font.SetColor(kDisabledCaptionColor);
+  uint32_t flags = DT_CENTER | DT_VCENTER | DT_WORDBREAK | DT_SINGLELINE;
+  if (wordWrap) {
+    flags &= ~static_cast<uint32_t>(DT_SINGLELINE);
+    // Measured at the width it is drawn in, so the block's height is the drawn one.
+    TRect measure = Rect(0, 0, rect.Width(), 0);
+    const int textHeight = DrawText(dst, Caption(), measure, flags | DT_CALCRECT, font, Color32(font.Color()));
+    rect.Top = (rect.Height() - textHeight) / 2;
+  }
+  DrawText(dst, Caption(), rect, flags, font, Color32(font.Color()));
+}
+
+void TKvSkinCustomButton::DrawFinish(TBitmap32& dst, bool focusFrame) {
+  if (Designing(*this)) dst.FrameRectS(0, 0, Width(), Height(), kDesignFrameColor);
+  if (focusFrame) DrawFocusFrame(dst);
+  if (OnCustomPaint) OnCustomPaint(this, &dst);
+}
+
+}  // namespace kv
