@@ -1,12 +1,10 @@
 #include "GalleryForm.h"
 
-#include "controls/uKvSkinCheckBox.h"
-#include "controls/uKvSkinRadioBox.h"
-#include "controls/uKvSkinSwitchButton.h"
+#include <algorithm>
+
 #include "platform/gfx/TextConsts.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Numeric.h"
-#include "skin/uKvSkinResManager.h"
 
 namespace kv::gallery {
 
@@ -45,7 +43,7 @@ constexpr const char16_t* kPictureFiles[] = {u"landscape.png", u"badge.png", u"l
 
 TGalleryForm::TGalleryForm(TComponent* owner, const String& pictureFolder) : TForm(owner) {
   SetCaption(u"kvskin Gallery");
-  SetBounds(60, 40, 800, 640);
+  SetBounds(60, 40, 1000, 640);
   SetColor(kBackground);
   Font().SetName(u"DejaVu Sans");
   Font().SetSize(9);
@@ -57,17 +55,17 @@ TGalleryForm::TGalleryForm(TComponent* owner, const String& pictureFolder) : TFo
   FBanner->SetAlign(alTop);
   FBanner->SetParent(this);
 
-  FInputCard = AddCard(u"Input", alBottom, 110);
+  FInputCard = AddCard(u"Input", alBottom, 86);
   FInputCard->OnPaintContent = [this](TCanvas& c, const TRect& r) { PaintInput(c, r); };
-  AddSkinnedControls(AddCard(u"Skinned controls · 换肤控件", alBottom, 84));
-  AddCard(u"Fonts · 字体", alLeft, 400)->OnPaintContent = [this](TCanvas& c, const TRect& r) { PaintFonts(c, r); };
+  AddSkinnedControls(AddCard(u"Skinned controls · 换肤控件", alBottom, 150));
+  AddCard(u"Fonts · 字体", alLeft, 470)->OnPaintContent = [this](TCanvas& c, const TRect& r) { PaintFonts(c, r); };
   AddCard(u"Pictures from PNG files", alClient, 0)->OnPaintContent = [this](TCanvas& c, const TRect& r) {
     PaintPictures(c, r);
   };
 
   FButton = new TGalleryButton(this);
   FButton->SetCaption(u"Click me");
-  FButton->SetBounds(12, 42, 130, 34);
+  FButton->SetBounds(12, 40, 130, 34);
   FButton->OnClick = [this](TObject*) {
     ++FClicks;
     FInputCard->Invalidate();
@@ -75,7 +73,7 @@ TGalleryForm::TGalleryForm(TComponent* owner, const String& pictureFolder) : TFo
   FButton->SetParent(FInputCard);
 
   FEdit = new TGalleryEdit(this);
-  FEdit->SetBounds(158, 44, 300, 30);
+  FEdit->SetBounds(158, 42, 300, 30);
   FEdit->OnChange = [this](TObject*) { FInputCard->Invalidate(); };
   FEdit->SetParent(FInputCard);
 }
@@ -93,43 +91,6 @@ TGalleryCard* TGalleryForm::AddCard(const String& title, TAlign align, int size)
   card->SetAlign(align);
   card->SetParent(this);
   return card;
-}
-
-// The library's skinned controls on the built-in skin, in their states: check boxes (on, off,
-// disabled), a radio group and switches with their state captions.
-void TGalleryForm::AddSkinnedControls(TGalleryCard* card) {
-  InstallKvSkinImageLookup();
-  auto place = [&](TControl* c, int x, int y, int w, int h) {
-    c->SetBounds(x, y, w, h);
-    c->SetParent(card);
-  };
-  const struct {
-    const char16_t* caption;
-    bool checked, enabled;
-  } boxes[] = {{u"Remember me", true, true}, {u"Work offline", false, true}, {u"Not available", true, false}};
-  int x = 12;
-  for (const auto& b : boxes) {
-    auto* box = new TKvSkinCheckBox(this);
-    box->SetCaption(b.caption);
-    box->SetChecked(b.checked);
-    box->SetEnabled(b.enabled);
-    place(box, x, 40, 120, 20);
-    x += 126;
-  }
-  for (int i = 0; i < 2; ++i) {
-    auto* radio = new TKvSkinRadioBox(this);
-    radio->SetCaption(i == 0 ? u"Small" : u"Large");
-    radio->SetChecked(i == 1);
-    place(radio, x, 40, 70, 20);
-    x += 74;
-  }
-  for (int i = 0; i < 2; ++i) {
-    auto* sw = new TKvSkinSwitchButton(this);
-    sw->SetCaptionVisible(true);
-    sw->SetChecked(i == 1);
-    place(sw, x, 38, 90, 24);
-    x += 92;
-  }
 }
 
 void TGalleryForm::LoadPictures(const String& folder) {
@@ -157,14 +118,17 @@ void TGalleryForm::PaintFonts(TCanvas& c, const TRect& r) {
     c.Font()->SetColor(s.style & fsUnderline ? kAccentDark : kInk);
     TRect line = Rect(r.Left, y, r.Right, r.Bottom);
     c.TextRect(line, s.text, DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
-    y += c.TextHeight(s.text) + 10;
+    y += c.TextHeight(s.text) + 6;
   }
   // A paragraph wrapped to the card, breaking between words and between Chinese characters.
   c.Font()->SetName(u"DejaVu Sans");
   c.Font()->SetSize(9);
   c.Font()->SetStyle(0);
   c.Font()->SetColor(kMuted);
-  TRect para = Rect(r.Left, y + 6, r.Right, r.Bottom);
+  // Only whole lines: the rectangle ends where the last line that fits ends.
+  const int lineHeight = c.TextHeight(u"Ag");
+  const int top = y + 6;
+  TRect para = Rect(r.Left, top, r.Right, top + std::max(0, (r.Bottom - top) / lineHeight) * lineHeight);
   c.TextRect(para, kParagraph, DT_WORDBREAK | DT_NOPREFIX);
 }
 
@@ -192,7 +156,7 @@ void TGalleryForm::PaintPictures(TCanvas& c, const TRect& r) {
   if (FPictures.size() > 1 && FPictures[1]->bitmap) {
     TBitmap* badge = FPictures[1]->bitmap.get();
     const int top = r.Bottom - 64;
-    if (top > y + 130) {
+    if (top - 16 >= y + 130 + 22) {  // below the first row and its labels
       c.StretchDraw(Rect(r.Left, top, r.Left + 48, top + 48), badge);
       c.StretchDraw(Rect(r.Left + 60, top - 16, r.Left + 124, top + 48), badge);
       c.TextOut(r.Left + 136, top + 20, u"StretchDraw 48 and 64 px");

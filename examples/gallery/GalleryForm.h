@@ -20,6 +20,8 @@ class TGalleryForm : public TForm {
   TGalleryButton* Button() const { return FButton; }
   TGalleryEdit* Edit() const { return FEdit; }
   int Clicks() const { return FClicks; }
+  // The skinned button the off-screen picture shows under the pointer (its hot state).
+  TControl* HotDemoButton() const { return FHotDemoButton; }
 
  private:
   struct TPicture;
@@ -29,11 +31,15 @@ class TGalleryForm : public TForm {
   void PaintInput(TCanvas& c, const TRect& r);
   TGalleryCard* AddCard(const String& title, TAlign align, int size);
   void AddSkinnedControls(TGalleryCard* card);
+  void AddCheckControls(TGalleryCard* card, int y);
+  void AddButtons(TGalleryCard* card, int y);
+  void AddPanels(TGalleryCard* card, int x, int y);
 
   TGalleryBanner* FBanner = nullptr;
   TGalleryCard* FInputCard = nullptr;
   TGalleryButton* FButton = nullptr;
   TGalleryEdit* FEdit = nullptr;
+  TControl* FHotDemoButton = nullptr;
   std::vector<std::unique_ptr<TPicture>> FPictures;
   int FClicks = 0;
 };

@@ -42,15 +42,21 @@ bool ParseArgs(int argc, char** argv, TOptions& o) {
 
 // Draws everything pending and saves the form's window as the server or the virtual screen
 // shows it.
-void SaveForm(kv::TWindowBackend& desktop, kv::HWND form, const std::string& path) {
+void SaveForm(kv::TWindowBackend& desktop, const kv::gallery::TGalleryForm& form, const std::string& path) {
   kv::TRect r;
   if (auto* x = dynamic_cast<kv::TX11Desktop*>(&desktop)) {
     x->PumpUntil([] { return false; }, 300);
-    kv::GetWindowRect(form, r);
+    kv::GetWindowRect(form.WindowHandle(), r);
     x->SaveScreenshot(path, r);
   } else if (auto* h = dynamic_cast<kv::THeadlessDesktop*>(&desktop)) {
     h->Pump();
-    kv::GetWindowRect(form, r);
+    // The picture shows one button in its hot state, as under a real pointer.
+    if (kv::TControl* hot = form.HotDemoButton()) {
+      const kv::TPoint p = hot->ClientToScreen({hot->Width() / 2, hot->Height() / 2});
+      h->MoveMouse(p.X, p.Y);
+      h->Pump();
+    }
+    kv::GetWindowRect(form.WindowHandle(), r);
     const kv::TBitmap32 shot = h->Screenshot(r);
     kv::TFileStream file(kv::Utf8ToString(path), kv::fmCreate);
     shot.SaveToStream(file, kv::TImageFormat::Png);
@@ -71,7 +77,7 @@ int Run(const TOptions& o) {
     app.Run();
   } else {
     form->Show();
-    SaveForm(*desktop, form->WindowHandle(), shot);
+    SaveForm(*desktop, *form, shot);
     std::printf("%s\n", shot.c_str());
   }
   form->Free();

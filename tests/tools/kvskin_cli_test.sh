@@ -150,6 +150,8 @@ expect 0 "render-form" -- "$kvskin" render-form "$forms/check_controls.txt" "$wo
 grep -q "320 x 200" "$work/out" || { echo "FAIL: render-form size"; cat "$work/out"; failures=$((failures + 1)); }
 expect 0 "render-form sized" -- "$kvskin" render-form "$forms/check_controls.txt" "$work/form2.png" --width 400
 grep -q "400 x 200" "$work/out" || { echo "FAIL: render-form --width"; cat "$work/out"; failures=$((failures + 1)); }
+expect 0 "render-form buttons" -- "$kvskin" render-form "$forms/buttons.txt" "$work/buttons.png"
+grep -q "360 x 170" "$work/out" || { echo "FAIL: render-form buttons"; cat "$work/out"; failures=$((failures + 1)); }
 expect 1 "render-form of a non-form" -- "$kvskin" render-form "$work/nosize.svg" "$work/form3.png"
 expect 2 "render-form without output" -- "$kvskin" render-form "$forms/check_controls.txt"
 

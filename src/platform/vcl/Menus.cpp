@@ -14,6 +14,8 @@ KV_IMPLEMENT_CLASS(TPopupMenu)
 KV_IMPLEMENT_CLASS(TMainMenu)
 
 namespace {
+// Form files name menus and their items by class.
+const bool kRegistered = (RegisterClass<TMenuItem>(), RegisterClass<TPopupMenu>(), RegisterClass<TMainMenu>(), true);
 TPopupMenu::TMenuLoop gMenuLoop;
 const TEnumNames kPopupAlignmentNames = {"paLeft", "paRight", "paCenter"};
 }  // namespace
