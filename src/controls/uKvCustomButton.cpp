@@ -201,6 +201,12 @@ void TKvSkinCustomButton::UpdateDropdownMenuRect() {
       FDropdownMenuRect.Right - FDropdownMenuPictures->GetSingleWidth() - GetDPIScaledPixels(this, 2);
 }
 
+// Every size change passes here, with or without a window.
+void TKvSkinCustomButton::Resize() {
+  TKvSkinCustomControl::Resize();
+  UpdateDropdownMenuRect();
+}
+
 void TKvSkinCustomButton::ScaleControlsForDpi(int newPPI) {
   TKvSkinCustomControl::ScaleControlsForDpi(newPPI);
   UpdateDropdownMenuRect();

@@ -109,6 +109,7 @@ class TKvSkinCustomButton : public TKvSkinCustomControl {
   void WndProc(TMessage& m) override;
   void Dispatch(TMessage& m) override;
   void ScaleControlsForDpi(int newPPI) override;
+  void Resize() override;
 
   TCustomPaintEvent OnCustomPaint;
   TNotifyEvent OnCycleDownClick;

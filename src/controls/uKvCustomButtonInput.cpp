@@ -31,10 +31,6 @@ void TKvSkinCustomButton::Dispatch(TMessage& m) {
     case WM_MOUSEMOVE: WMMouseMove(m); return;
     case WM_LBUTTONDOWN: WMLButtonDown(m); return;
     case WM_LBUTTONUP: WMLButtonUp(m); return;
-    case WM_SIZE:
-      TKvSkinCustomControl::Dispatch(m);
-      UpdateDropdownMenuRect();
-      return;
     case CM_FONTCHANGED:
       TKvSkinCustomControl::Dispatch(m);
       Invalidate();

@@ -9,6 +9,8 @@
 #include "controls/uKvSkinCheckBox.h"
 #include "platform/backend/headless/HeadlessDesktop.h"
 #include "platform/rtl/Numeric.h"
+#include "platform/rtl/ComponentStreaming.h"
+#include "platform/rtl/Stream.h"
 #include "platform/vcl/Forms.h"
 #include "platform/win/Input.h"
 #include "platform/win/WinConsts.h"
@@ -430,6 +432,125 @@ TEST_F(ButtonTest, ClickInAModalFormSetsItsResult) {
   b->SetModalResult(mrOk);
   desktop_.WhenIdle([&] { ClickOn(b); });
   EXPECT_EQ(form->ShowModal(), mrOk);
+}
+
+// A strip of `count` solid frames, w x h each, frame i in colours[i], added to the registry.
+void AddTestStrip(const TKvResID& id, int w, int h, std::initializer_list<TColor32> colours) {
+  TBitmap32 strip(w * static_cast<int>(colours.size()), h);
+  int x = 0;
+  for (TColor32 c : colours) {
+    strip.FillRect(x, 0, x + w, h, c);
+    x += w;
+  }
+  TKvSkinResManagerObj()->AddRes(&strip, id, u"");
+}
+
+constexpr TColor32 kRed = 0xFFFF0000u, kGreen = 0xFF00FF00u, kBlue = 0xFF0000FFu, kGrey = 0xFF808080u;
+
+TEST_F(ButtonTest, ImageButtonPlacesOrStretchesItsPictureAndLayers) {
+  AddTestStrip(u"TestImageStrip", 10, 10, {kRed, kGreen, kBlue, kGrey});
+  AddTestStrip(u"TestLayerStrip", 4, 4, {kBlue, kGreen, kRed, kGrey});
+  auto* b = Add<TKvSkinImageButton>(20, 20);
+  TPngPictures& p = *b->Pictures();
+  p.SetImage(u"TestImageStrip");
+  p.SetCount(4);
+  p.SetNormal(0), p.SetHot(1), p.SetPressed(2), p.SetDisable(3);
+  p.SetActive(true);
+  b->ImageOffset()->SetX(5);
+  b->ImageOffset()->SetY(6);
+  b->SetLayerMode(true);
+  TPngPictures& l = *b->Layers();
+  l.SetImage(u"TestLayerStrip");
+  l.SetCount(4);
+  l.SetNormal(0), l.SetHot(1), l.SetPressed(2), l.SetDisable(3);
+  l.SetActive(true);
+  b->LayersOffset()->SetX(30);
+  Show();
+  TBitmap32& buf = b->Buffer();
+  EXPECT_EQ(buf.Pixel(5, 6), kRed);
+  EXPECT_EQ(buf.Pixel(14, 15), kRed);
+  EXPECT_EQ(buf.Pixel(15, 16), 0xFFFFFFFFu);  // the form shows around the unscaled frame
+  EXPECT_EQ(buf.Pixel(30, 0), kBlue);
+  Hover(b);
+  desktop_.Press();  // pressed: the picture moves PressedOffset right, the layer right and down
+  EXPECT_EQ(buf.Pixel(5, 6), 0xFFFFFFFFu);
+  EXPECT_EQ(buf.Pixel(6, 6), kBlue);
+  EXPECT_EQ(buf.Pixel(31, 1), kRed);
+  EXPECT_EQ(buf.Pixel(30, 0), 0xFFFFFFFFu);
+  desktop_.Release();
+  EXPECT_EQ(buf.Pixel(5, 6), kGreen);  // hot again
+  MoveTo(Outside());
+  b->SetStreach(true);
+  b->SetEnabled(false);
+  b->Repaint();
+  EXPECT_EQ(buf.Pixel(0, 0), kGrey);
+  EXPECT_EQ(buf.Pixel(b->Width() - 1, b->Height() - 1), kGrey);
+}
+
+TEST_F(ButtonTest, ToolButtonDrawsItsIconAtTheImageOffset) {
+  AddTestStrip(u"TestToolIcon", 6, 6, {kRed});
+  auto* b = Add<TKvSkinToolButton>(20, 20);
+  b->SetImage(u"TestToolIcon");
+  b->ImageOffset()->SetX(8);
+  b->ImageOffset()->SetY(8);
+  Show();
+  EXPECT_EQ(b->Buffer().Pixel(8, 8), kRed);
+  EXPECT_NE(b->Buffer().Pixel(14, 8), kRed);
+  Hover(b);
+  desktop_.Press();
+  EXPECT_NE(b->Buffer().Pixel(8, 8), kRed);
+  EXPECT_EQ(b->Buffer().Pixel(14, 8), kRed);
+  desktop_.Release();
+}
+
+TEST_F(ButtonTest, WrappedCaptionIsCentredAsABlock) {
+  auto* b = Add(20, 20, u"Save all the changes now");
+  b->SetBounds(20, 20, 90, 60);
+  b->SetWordWrap(true);
+  Show();
+  const TRect ink = InkBox(b->Buffer(), b->Width(), b->Height());
+  EXPECT_GT(ink.Height(), 2 * b->Font().Size());  // more than one line
+  EXPECT_LE(std::abs(ink.Top - (b->Height() - ink.Bottom)), 4);
+}
+
+TEST_F(ButtonTest, TheDropdownSegmentFollowsTheSize) {
+  auto* menu = new TPopupMenu(form);
+  auto* b = Add(20, 20);
+  b->SetDropdownMenu(menu);
+  const int segment = b->DropdownMenuPictures()->GetSingleWidth() + 2;
+  EXPECT_EQ(b->DropdownMenuRect(), Rect(75 - segment, 0, 75, 27));
+  b->SetWidth(120);
+  EXPECT_EQ(b->DropdownMenuRect(), Rect(120 - segment, 0, 120, 27));
+  Show();
+  b->SetBounds(20, 20, 100, 30);
+  EXPECT_EQ(b->DropdownMenuRect(), Rect(100 - segment, 0, 100, 30));
+}
+
+TEST_F(ButtonTest, PublishedDefaultsAreNotWrittenButDownAlwaysIs) {
+  auto* b = Add(0, 0, u"OK");
+  b->SetName(u"OkButton");
+  auto text = [](TComponent* c) {
+    TMemoryStream m;
+    WriteComponentText(m, c);
+    return std::string(m.Bytes().begin(), m.Bytes().end());
+  };
+  const std::string plain = text(b);
+  EXPECT_NE(plain.find("Down = False"), std::string::npos) << plain;
+  for (const char* name : {"CaptionVisible", "PressedOffset", "CanFocused", "GroupIndex", "AllowAllUp", "Default"})
+    EXPECT_EQ(plain.find(name), std::string::npos) << name << "\n" << plain;
+  b->SetGroupIndex(3);
+  b->SetDown(true);
+  b->SetCaptionVisible(false);
+  b->DropdownMenuOffset()->SetX(2);
+  const std::string changed = text(b);
+  TOwned<TKvSkinButton> copy(new TKvSkinButton(nullptr));
+  TMemoryStream m(std::vector<uint8_t>(changed.begin(), changed.end()));
+  ReadComponent(m, copy.get());
+  EXPECT_EQ(copy->GroupIndex(), 3);
+  EXPECT_TRUE(copy->Down());
+  EXPECT_FALSE(copy->CaptionVisible());
+  EXPECT_EQ(copy->DropdownMenuOffset()->X(), 2);
+  EXPECT_EQ(copy->DropdownMenuOffset()->Y(), -4);
 }
 
 }  // namespace
