@@ -196,6 +196,7 @@ void TKvSkinCustomButton::UpdateDropdownMenuRect() {
     FDropdownMenuRect = TRect{};
     return;
   }
+  FDropdownMenuPictures->AutoSetImageForDPI();  // the strip of the DPI in force now
   FDropdownMenuRect = ClientRect();
   FDropdownMenuRect.Left =
       FDropdownMenuRect.Right - FDropdownMenuPictures->GetSingleWidth() - GetDPIScaledPixels(this, 2);

@@ -2,10 +2,12 @@
 
 #include "controls/uKvSkinHelper.h"
 #include "platform/rtl/TypeInfo.h"
+#include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
 #include "platform/win/Gdi.h"
 #include "platform/win/MessageLoop.h"
 #include "platform/win/WinConsts.h"
+#include "skin/uKvComm.h"
 #include "skin/uKvSkinGraphics.h"
 #include "skin/uKvSkinIntf.h"
 
@@ -35,6 +37,33 @@ void EnsureParentLookup() {
 
 bool Designing(const TComponent& c) { return c.InState(csDesigning); }
 
+// The DPI functions of the skin learn the PPI of controls, forms and the screen from the
+// control framework, unless someone (a test) installed callbacks of its own first.
+void EnsureDPIProvider() {
+  static const bool installed = [] {
+    const TDPIProvider& current = GetDPIProvider();
+    if (current.ControlPPI || current.MainFormPPI || current.ActiveFormPPI || current.ScreenPPI) return false;
+    TDPIProvider p;
+    p.ControlPPI = [](const TComponent* c) {
+      const auto* control = dynamic_cast<const TControl*>(c);
+      // A control on no form has no monitor yet: its PPI is unknown.
+      return control != nullptr && GetParentForm(const_cast<TControl*>(control)) != nullptr ? control->CurrentPPI() : 0;
+    };
+    p.MainFormPPI = [] {
+      const TCustomForm* main = Application().MainForm();
+      return main != nullptr ? main->CurrentPPI() : 0;
+    };
+    p.ActiveFormPPI = [] {
+      const TCustomForm* active = Screen().ActiveForm();
+      return active != nullptr ? active->CurrentPPI() : 0;
+    };
+    p.ScreenPPI = [] { return Screen().PixelsPerInch(); };
+    SetDPIProvider(std::move(p));
+    return true;
+  }();
+  (void)installed;
+}
+
 }  // namespace
 
 // --- TKvSkinCustomControl
@@ -52,6 +81,7 @@ void TKvSkinCustomControl::Publish(TPublisher& p) {
 
 TKvSkinCustomControl::TKvSkinCustomControl(TComponent* owner) : TCustomPaintBox32(owner) {
   EnsureParentLookup();
+  EnsureDPIProvider();
   FColor = clWhite;
   FParentColor = false;
   if (!Designing(*this)) {
@@ -228,6 +258,7 @@ void TKvSkinCustomLayerControl::Publish(TPublisher& p) {
 
 TKvSkinCustomLayerControl::TKvSkinCustomLayerControl(TComponent* owner) : TCustomImage32(owner) {
   EnsureParentLookup();
+  EnsureDPIProvider();
   if (!Designing(*this)) {
     TKvWinControlHelperObj().Add(this);
     SetStyleElements(0);

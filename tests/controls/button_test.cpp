@@ -13,6 +13,7 @@
 #include "platform/rtl/Stream.h"
 #include "platform/vcl/Forms.h"
 #include "platform/win/Input.h"
+#include "platform/win/System.h"
 #include "platform/win/WinConsts.h"
 #include "skin/uKvComm.h"
 #include "skin/uKvGR32Lib.h"
@@ -551,6 +552,32 @@ TEST_F(ButtonTest, PublishedDefaultsAreNotWrittenButDownAlwaysIs) {
   EXPECT_FALSE(copy->CaptionVisible());
   EXPECT_EQ(copy->DropdownMenuOffset()->X(), 2);
   EXPECT_EQ(copy->DropdownMenuOffset()->Y(), -4);
+}
+
+TEST_F(ButtonTest, OffsetsAndTheSegmentFollowTheFormsDpi) {
+  struct HighDPI {
+    bool saved = gActiveHighDPI;
+    HighDPI() { gActiveHighDPI = true; }
+    ~HighDPI() { gActiveHighDPI = saved; }
+  } highDPI;
+  AddTestStrip(u"TestDpiIcon", 6, 6, {kRed});
+  auto* tool = Add<TKvSkinToolButton>(20, 20);
+  tool->SetBounds(20, 20, 40, 40);
+  tool->SetImage(u"TestDpiIcon");
+  tool->ImageOffset()->SetX(10);
+  tool->ImageOffset()->SetY(10);
+  auto* b = Add(80, 20);
+  b->SetDropdownMenu(new TPopupMenu(form));
+  SetMonitors({{Rect(0, 0, 1000, 800), Rect(0, 0, 1000, 760), 96, true},
+               {Rect(1000, 0, 2000, 800), Rect(1000, 0, 2000, 800), 144, false}});
+  Show();
+  form->SetBounds(1200, 100, 400, 300);  // onto the 144-DPI monitor
+  EXPECT_EQ(tool->Width(), 60);
+  tool->Repaint();
+  // The icon's 1.5x variant (9 x 9, soft edges) starts at the scaled offset.
+  EXPECT_EQ(tool->Buffer().Pixel(19, 19), kRed);
+  EXPECT_EQ(RedComponent(tool->Buffer().Pixel(13, 13)), RedComponent(tool->Buffer().Pixel(40, 40)));
+  EXPECT_EQ(b->DropdownMenuRect().Left, b->Width() - b->DropdownMenuPictures()->GetSingleWidth() - 3);
 }
 
 }  // namespace

@@ -447,10 +447,12 @@ void TCustomForm::ScaleControlsForDpi(int newPPI) {
   if (newPPI <= 0 || newPPI == FCurrentPPI) return;
   DisableAlign();
   if (!FParentFont) Font().SetHeight(MulDiv(Font().Height(), newPPI, FCurrentPPI));
-  const std::vector<TControl*> children = FControls;
-  for (TControl* c : children) c->ScaleControlsForDpi(newPPI);
+  // The form takes the new PPI first: children that ask for the form's DPI while they scale
+  // (skin pictures pick their DPI variant by it) get the new one.
   FCurrentPPI = newPPI;
   FPixelsPerInch = newPPI;
+  const std::vector<TControl*> children = FControls;
+  for (TControl* c : children) c->ScaleControlsForDpi(newPPI);
   EnableAlign();
 }
 
