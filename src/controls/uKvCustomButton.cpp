@@ -1,5 +1,7 @@
 #include "controls/uKvCustomButton.h"
 
+#include <algorithm>
+
 #include "platform/gfx/DrawText.h"
 #include "platform/rtl/TypeInfo.h"
 #include "platform/win/Input.h"
@@ -42,13 +44,16 @@ void TKvBtnItemOffset::Assign(const TPersistent* source) {
   TPersistent::Assign(source);
 }
 
+// Offsets stay in the control coordinate range, so adding them to a position cannot overflow.
 void TKvBtnItemOffset::SetX(int value) {
+  value = std::clamp(value, -kMaxCoord, kMaxCoord);
   if (FX == value) return;
   FX = value;
   if (FOwner != nullptr) FOwner->Invalidate();
 }
 
 void TKvBtnItemOffset::SetY(int value) {
+  value = std::clamp(value, -kMaxCoord, kMaxCoord);
   if (FY == value) return;
   FY = value;
   if (FOwner != nullptr) FOwner->Invalidate();
@@ -142,6 +147,7 @@ void TKvSkinCustomButton::SetGroupIndex(int value) {
 }
 
 void TKvSkinCustomButton::SetPressedOffset(int value) {
+  value = std::clamp(value, -kMaxCoord, kMaxCoord);
   if (FPressedOffset == value) return;
   FPressedOffset = value;
   Invalidate();

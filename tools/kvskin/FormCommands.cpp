@@ -43,17 +43,6 @@ bool ParseFormArgs(const Args& args, TFormOptions& o) {
   return o.Out.size() > 4 && o.Out.compare(o.Out.size() - 4, 4, ".png") == 0;
 }
 
-// Event bindings name methods of the application's form class, which this tool does not
-// have: they are left out, so any form file renders.
-void DropEventBindings(TObjectNode& node, const TClassInfo* cls) {
-  if (cls != nullptr)
-    std::erase_if(node.Props, [&](const TPropNode& p) {
-      const TPropInfo* info = p.Name.find('.') == std::string::npos ? cls->FindProperty(p.Name) : nullptr;
-      return info != nullptr && info->Kind == TTypeKind::tkMethod;
-    });
-  for (TObjectNode& child : node.Children) DropEventBindings(child, GetClass(child.ClassName));
-}
-
 int Render(const TFormOptions& o) {
   THeadlessDesktop desktop;
   InstallKvSkinImageLookup();
@@ -64,7 +53,7 @@ int Render(const TFormOptions& o) {
   } done;
   TFileStream in(Utf8ToString(o.In), fmOpenRead);
   TObjectNode tree = ReadFormTree(in);
-  DropEventBindings(tree, &TForm::StaticClassInfo());
+  DropEventBindings(tree, &TForm::StaticClassInfo());  // any form file renders
   ReadComponentTree(tree, form);
   if (o.Width > 0 || o.Height > 0)
     form->SetBounds(form->Left(), form->Top(), o.Width > 0 ? o.Width : form->Width(),

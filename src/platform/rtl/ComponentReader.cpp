@@ -340,4 +340,13 @@ TComponent* FindGlobalComponent(std::u16string_view name) {
   return nullptr;
 }
 
+void DropEventBindings(TObjectNode& node, const TClassInfo* cls) {
+  if (cls != nullptr)
+    std::erase_if(node.Props, [&](const TPropNode& p) {
+      const TPropInfo* info = p.Name.find('.') == std::string::npos ? cls->FindProperty(p.Name) : nullptr;
+      return info != nullptr && info->Kind == TTypeKind::tkMethod;
+    });
+  for (TObjectNode& child : node.Children) DropEventBindings(child, GetClass(child.ClassName));
+}
+
 }  // namespace kv

@@ -29,6 +29,11 @@ TObjectNode WriteComponentTree(TComponent* root, const TWriteOptions& options = 
 // returns the root.
 TComponent* ReadComponentTree(const TObjectNode& tree, TComponent* root);
 
+// Removes the event bindings from a tree whose root is of class `cls` (and from its children,
+// by their registered classes): they name methods of an application's form class, which a
+// program that only shows a form file (a viewer, a fuzzer) does not have.
+void DropEventBindings(TObjectNode& node, const TClassInfo* cls);
+
 // Binary form stream at the stream's position.
 void WriteComponent(TStream& stream, TComponent* instance);
 // Text form stream at the stream's position.

@@ -146,12 +146,16 @@ void TControl::DefaultHandler(TMessage& m) {
 
 // --- geometry
 
-bool TControl::AdjustNewBounds(int left, int top, int& width, int& height) {
+bool TControl::AdjustNewBounds(int& left, int& top, int& width, int& height) {
+  left = std::clamp(left, -kMaxCoord, kMaxCoord);
+  top = std::clamp(top, -kMaxCoord, kMaxCoord);
   if (!CanResize(width, height)) {
     width = FWidth;
     height = FHeight;
   }
   FConstraints.Constrain(width, height);
+  width = std::clamp(width, 0, kMaxCoord);
+  height = std::clamp(height, 0, kMaxCoord);
   return left != FLeft || top != FTop || width != FWidth || height != FHeight;
 }
 

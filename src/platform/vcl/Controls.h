@@ -111,6 +111,10 @@ class TSizeConstraints : public TPersistent {
   int FMinWidth = 0, FMinHeight = 0, FMaxWidth = 0, FMaxHeight = 0;
 };
 
+// Control coordinates and sizes stay within +-2^27, as the platform's drawing coordinates do,
+// so sums of a position and a size never overflow (form files may hold any value).
+inline constexpr int kMaxCoord = 1 << 27;
+
 class TControl : public TComponent {
   KV_CLASS(TControl, TComponent)
  public:
@@ -259,8 +263,9 @@ class TControl : public TComponent {
   virtual const String& GetTextValue() const { return FText; }
   virtual void SetTextValue(const String& value) { FText = value; }
   virtual bool CanResize(int& newWidth, int& newHeight);
-  // The size the control may take (CanResize, then the constraints); whether the bounds change.
-  bool AdjustNewBounds(int left, int top, int& width, int& height);
+  // The bounds the control may take (coordinates within kMaxCoord, then CanResize and the
+  // constraints); whether they change.
+  bool AdjustNewBounds(int& left, int& top, int& width, int& height);
   void RequestAlign();
   void SendCancelMode(TControl* sender);
   // What streams store: a colour, font or hint flag only when not taken from the parent.

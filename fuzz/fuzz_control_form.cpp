@@ -1,0 +1,60 @@
+// Fuzz target: form files with the library's skinned controls, shown on a headless desktop,
+// painted, hovered and clicked. Reading may fail only with EReadError; whatever reads must
+// show, paint and take input without fault, and free everything it made.
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "controls/uKvSkinCtrls.h"
+#include "platform/backend/headless/HeadlessDesktop.h"
+#include "platform/rtl/ComponentStreaming.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Stream.h"
+#include "platform/vcl/Forms.h"
+#include "skin/uKvSkinResManager.h"
+
+namespace {
+
+kv::THeadlessDesktop& Desktop() {
+  static kv::THeadlessDesktop* desktop = [] {
+    auto* d = new kv::THeadlessDesktop;  // lives for the process, as the application does
+    kv::InstallKvSkinImageLookup();
+    kv::RegisterKvSkinControls();
+    return d;
+  }();
+  return *desktop;
+}
+
+// The pointer crosses the form's middle row, and the left button goes down and up halfway.
+void Exercise(kv::TForm& form) {
+  kv::THeadlessDesktop& desktop = Desktop();
+  const kv::TPoint origin = form.ClientToScreen({0, 0});
+  const int y = origin.Y + form.ClientHeight() / 2;
+  for (int x = 0; x < form.ClientWidth(); x += 16) desktop.MoveMouse(origin.X + x, y);
+  desktop.MoveMouse(origin.X + form.ClientWidth() / 2, y);
+  desktop.Press();
+  desktop.Advance(400);  // past the buttons' repeat delay
+  desktop.Release();
+  desktop.Advance(100);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  Desktop();
+  auto* form = new kv::TForm(&kv::Application());
+  try {
+    kv::TMemoryStream in(std::vector<uint8_t>(data, data + size));
+    kv::TObjectNode tree = kv::ReadFormTree(in);
+    kv::DropEventBindings(tree, &kv::TForm::StaticClassInfo());
+    kv::ReadComponentTree(tree, form);
+    form->SetBounds(0, 0, std::min(form->Width(), 800), std::min(form->Height(), 600));
+    form->Show();
+    Desktop().Pump();
+    Exercise(*form);
+  } catch (const kv::EReadError&) {
+  }
+  form->Free();
+  Desktop().Pump();
+  return 0;
+}
