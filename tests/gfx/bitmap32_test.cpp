@@ -84,9 +84,10 @@ TEST(Bitmap32Test, FillsAndLinesClip) {
   b->HorzLineS(9, 3, 3, P(2));       // reversed ends, clipped on the right, both ends drawn
   b->VertLineS(4, 2, -5, P(3));
   b->FillRectS(3, 1, 3, 3, P(9));    // empty rectangle: nothing
+  b->FillRectS(-1, 2, 9, 3, P(4));   // a whole row: four pixels a store and one left over
   EXPECT_EQ(PixelsOf(*b), Grid({1, 1, 0, 0, 3,  //
                                 1, 1, 0, 0, 3,  //
-                                0, 0, 0, 0, 3,  //
+                                4, 4, 4, 4, 4,  //
                                 0, 0, 0, 2, 2}));
 }
 
@@ -220,9 +221,14 @@ TEST(Bitmap32Test, AssignCopiesPixelsAndProperties) {
   src->SetOuterColor(5);
   src->SetResampler(new TLinearResampler);
   src->Resampler().SetEdgeMode(emClamp);
-  TBitmap32 dst;
+  TBitmap32 dst(5, 3);
+  dst.SetClipRect(Rect(1, 1, 2, 2));
+  int changes = 0;
+  dst.SetOnChange([&](TObject*) { ++changes; });
   dst.Assign(src.get());
+  EXPECT_EQ(changes, 1);
   EXPECT_EQ(PixelsOf(dst), PixelsOf(*src));
+  EXPECT_EQ(dst.ClipRect(), Rect(0, 0, 2, 1));  // the new bounds
   EXPECT_EQ(dst.DrawMode(), dmBlend);
   EXPECT_EQ(dst.CombineMode(), cmMerge);
   EXPECT_EQ(dst.MasterAlpha(), 77);

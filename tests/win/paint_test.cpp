@@ -135,6 +135,8 @@ TEST_F(PaintTest, ChildrenPaintClippedBySiblingsAndParents) {
       {"nothing clipped: the lower sibling paints last", 0, 0, Color32(clBlue), Color32(clRed)},
       {"clip siblings", 0, WS_CLIPSIBLINGS, Color32(clLime), Color32(clRed)},
       {"clip children", WS_CLIPCHILDREN, WS_CLIPSIBLINGS, Color32(clLime), Color32(clBlue)},
+      // The client area starts 1 pixel in: siblings are placed from it, not from the window.
+      {"clip siblings in a framed parent", WS_BORDER, WS_CLIPSIBLINGS, Color32(clLime), Color32(clRed)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -155,6 +157,28 @@ TEST_F(PaintTest, ChildrenPaintClippedBySiblingsAndParents) {
     EXPECT_EQ(At(100 + 15, 100 + 15), c.bAfterParent);
     DestroyWindow(p);
   }
+}
+
+// A sibling with a window region takes away its shape only: b shows where c's ellipse
+// leaves c's rectangle, and above c's other siblings nothing is taken away at all.
+TEST_F(PaintTest, SiblingsClipByTheirWindowRegions) {
+  HWND p = Make("p", WS_POPUP | WS_VISIBLE, 100, 100, 120, 120);
+  // Made in this order, c and far lie above b, and b paints last.
+  HWND b = Make("b", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 10, 10, 50, 50, p);
+  HWND far = Make("far", WS_CHILD | WS_VISIBLE, 90, 90, 20, 20, p);
+  HWND g = Make("c", WS_CHILD | WS_VISIBLE, 30, 30, 50, 50, p);
+  SetWindowRgn(g, CreateEllipticRgn(0, 0, 51, 51), false);
+  PaintWith(p, clRed);
+  PaintWith(far, clYellow);
+  PaintWith(g, clLime);
+  PaintWith(b, clBlue);
+  RedrawWindow(p, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+  desktop_.Pump();
+  EXPECT_EQ(At(100 + 55, 100 + 55), Color32(clLime));  // inside the ellipse
+  EXPECT_EQ(At(100 + 32, 100 + 32), Color32(clBlue));  // c's corner, outside the ellipse
+  EXPECT_EQ(At(100 + 15, 100 + 15), Color32(clBlue));
+  EXPECT_EQ(At(100 + 100, 100 + 100), Color32(clYellow));
+  DestroyWindow(p);
 }
 
 TEST_F(PaintTest, ChildrenAreClippedToTheirParentsClientArea) {

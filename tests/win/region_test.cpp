@@ -39,6 +39,8 @@ void ExpectCanonical(const TRegion& r) {
   }
 }
 
+constexpr int kShapes = 7;  // Shape(kShapes) is the empty region
+
 TRegion Shape(int n) {
   // A few overlapping, touching and holed shapes to combine with each other.
   switch (n) {
@@ -47,6 +49,10 @@ TRegion Shape(int n) {
     case 2: return TRegion::FromRects({Rect(0, 0, 8, 4), Rect(8, 0, 16, 4), Rect(4, 10, 22, 14)});
     case 3: return TRegion(Rect(1, 1, 23, 23)).Subtract(TRegion(Rect(5, 5, 15, 15)));
     case 4: return TRegion::Ellipse(Rect(3, 3, 21, 19));
+    // A rectangle holding every other shape, and one whose corner only touches shape 1: the
+    // operations answer both without the band sweep.
+    case 5: return TRegion(Rect(0, 0, kGrid, kGrid));
+    case 6: return TRegion(Rect(20, 0, 24, 6));
     default: return {};
   }
 }
@@ -65,8 +71,8 @@ TEST(RegionTest, SetOperationsMatchPixels) {
       {"xor", [](const TRegion& a, const TRegion& b) { return a.Xor(b); }, [](bool a, bool b) { return a != b; }},
   };
   for (const TOpCase& c : ops) {
-    for (int i = 0; i <= 5; ++i) {
-      for (int j = 0; j <= 5; ++j) {
+    for (int i = 0; i <= kShapes; ++i) {
+      for (int j = 0; j <= kShapes; ++j) {
         SCOPED_TRACE(std::string(c.name) + " " + std::to_string(i) + "," + std::to_string(j));
         const TRegion a = Shape(i), b = Shape(j);
         const TRegion r = c.op(a, b);

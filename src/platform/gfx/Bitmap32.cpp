@@ -143,8 +143,10 @@ void TBitmap32::Assign(const TPersistent* source) {
   if (!src) {
     SetSize(0, 0);
   } else {
-    SetSize(src->FWidth, src->FHeight);
+    // Copied straight, without SetSize first: a new size would allocate and clear pixels
+    // that the copy overwrites at once.
     FBits = src->FBits;
+    FWidth = src->FWidth, FHeight = src->FHeight;
     ResetClipRect();
     src->CopyPropertiesTo(*this);
     Changed();

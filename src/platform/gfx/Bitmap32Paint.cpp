@@ -4,11 +4,30 @@
 
 #include "platform/gfx/Bitmap32.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kv {
+
+namespace {
+
+// Four pixels a store where SSE2 is there (always on x86-64): at -O2 the compiler leaves a
+// plain fill loop scalar, and backgrounds are filled on every paint.
+void FillPixels(TColor32* p, int count, TColor32 c) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i four = _mm_set1_epi32(static_cast<int>(c));
+  for (; i + 4 <= count; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + i), four);
+#endif
+  for (; i < count; ++i) p[i] = c;
+}
+
+}  // namespace
 
 void TBitmap32::FillSpan(TColor32* p, int count, TColor32 c, bool blend) {
   if (blend) CombineFill(c, p, count, FCombineMode, 255);
-  else std::fill_n(p, count, c);
+  else FillPixels(p, count, c);
 }
 
 // Rectangles: x2 and y2 exclusive. Unclipped fills trust the caller to stay inside.

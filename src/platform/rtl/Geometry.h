@@ -41,6 +41,11 @@ constexpr TRect Bounds(int32_t left, int32_t top, int32_t width, int32_t height)
   return {left, top, left + width, top + height};
 }
 
+// Whether a and b share a pixel (IntersectRect without the result; inline, as window and
+// control painting asks it for every sibling).
+inline bool RectsOverlap(const TRect& a, const TRect& b) {
+  return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom && !a.IsEmpty() && !b.IsEmpty();
+}
 // The overlap of a and b; when there is none, out becomes (0, 0, 0, 0) and the result is
 // false. `out` may alias a or b.
 bool IntersectRect(TRect& out, const TRect& a, const TRect& b);

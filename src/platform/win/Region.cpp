@@ -130,6 +130,12 @@ std::vector<TRect> Combine(const std::vector<TRect>& a, const std::vector<TRect>
   return out;
 }
 
+// Whether `outer` covers all of `inner`.
+bool Holds(const TRect& outer, const TRect& inner) {
+  return inner.Left >= outer.Left && inner.Top >= outer.Top && inner.Right <= outer.Right &&
+         inner.Bottom <= outer.Bottom;
+}
+
 TRect Normalized(const TRect& r) {
   return {std::min(r.Left, r.Right), std::min(r.Top, r.Bottom), std::max(r.Left, r.Right),
           std::max(r.Top, r.Bottom)};
@@ -236,19 +242,29 @@ void TRegion::Offset(int32_t dx, int32_t dy) {
   for (TRect& r : FRects) OffsetRect(r, dx, dy);
 }
 
+// The cases below answer without the band sweep; their operands are canonical already, so
+// the answers are too. Clipping a window's region to its parents and siblings hits them on
+// almost every call.
+
 TRegion TRegion::Union(const TRegion& o) const {
+  if (o.IsEmpty()) return *this;
+  if (IsEmpty()) return o;
   TRegion out;
   out.FRects = Combine(FRects, o.FRects, TOp::Or);
   return out;
 }
 
 TRegion TRegion::Intersect(const TRegion& o) const {
+  if (FRects.size() == 1 && Holds(FRects[0], o.Bounds())) return o;
+  if (o.FRects.size() == 1 && Holds(o.FRects[0], Bounds())) return *this;
   TRegion out;
   out.FRects = Combine(FRects, o.FRects, TOp::And);
   return out;
 }
 
 TRegion TRegion::Subtract(const TRegion& o) const {
+  TRect overlap;
+  if (!IntersectRect(overlap, Bounds(), o.Bounds())) return *this;
   TRegion out;
   out.FRects = Combine(FRects, o.FRects, TOp::Diff);
   return out;
