@@ -66,13 +66,14 @@ void PaintParent(TControl& control, HDC dc, TPoint from) {
     parent.Perform(WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
     (parent.*&TPaintWindowAccess::PaintWindow)(dc);
   }
+  if (!parent.HasNonWindowedControls()) return;
   const TRect bounds = control.BoundsRect();
   for (int i = 0; i < parent.ControlCount(); ++i) {
     TControl* sibling = parent.Controls(i);
     if (sibling == &control) break;
-    TRect overlap;
-    if (dynamic_cast<TGraphicControl*>(sibling) == nullptr || !sibling->Visible() ||
-        !IntersectRect(overlap, bounds, sibling->BoundsRect()))
+    // The cheap tests first: this runs for every sibling of every control painted.
+    if (!sibling->Visible() || !RectsOverlap(bounds, sibling->BoundsRect()) ||
+        dynamic_cast<TGraphicControl*>(sibling) == nullptr)
       continue;
     const TSavedDC each(dc);
     OffsetViewportOrgEx(dc, sibling->Left(), sibling->Top());

@@ -362,6 +362,8 @@ class TWinControl : public TControl {
 
   // --- children: every control whose Parent is this one, in z-order (bottom first)
   int ControlCount() const { return static_cast<int>(FControls.size()); }
+  // Whether any child is a control without a window (those paint into this control).
+  bool HasNonWindowedControls() const { return FNonWindowedCount > 0; }
   TControl* Controls(int index) const { return FControls[static_cast<size_t>(index)]; }
   void InsertControl(TControl* control);
   void RemoveControl(TControl* control);
@@ -457,6 +459,7 @@ class TWinControl : public TControl {
   HWND FParentWindow = nullptr;
   WNDPROC FDefWndProc = nullptr;
   std::vector<TControl*> FControls;  // every child, bottom of the z-order first
+  int FNonWindowedCount = 0;
   int FTabOrder = -1;
   bool FTabStop = false;
   bool FShowing = false;

@@ -228,6 +228,7 @@ void TWinControl::InsertControl(TControl* control) {
     if (w->FTabOrder < 0 || w->FTabOrder > TabOrderCount()) w->FTabOrder = TabOrderCount() - 1;
     w->UpdateControlState();
   } else {
+    ++FNonWindowedCount;
     control->Invalidate();
   }
   control->UpdateAnchorRules();
@@ -242,6 +243,7 @@ void TWinControl::RemoveControl(TControl* control) {
   if (auto* w = dynamic_cast<TWinControl*>(control)) {
     if (w->HandleAllocated()) w->DestroyHandle();
   } else {
+    --FNonWindowedCount;
     control->Invalidate();
   }
   FControls.erase(std::find(FControls.begin(), FControls.end(), control));

@@ -2,6 +2,7 @@
 // stack, the viewport origin and the application's clip.
 #include <algorithm>
 #include <map>
+#include <optional>
 
 #include "platform/win/Backend.h"
 #include "platform/win/GdiImpl.h"
@@ -46,13 +47,35 @@ TRegion ShapeAt(const TWnd& w, TPoint at) {
 bool Showing(const TWnd& w) { return (w.style & WS_VISIBLE) != 0 && !w.redrawOff; }
 
 // Takes away the visible windows of `list` that come before `stop` (all of them when stop is
-// null): siblings above a window, or all children.
+// null): siblings above a window, or all children. Windows wholly outside the region's bounds
+// are passed over and the others are taken away together, so a window among hundreds of
+// siblings pays one region operation, not one per sibling.
 void SubtractWindows(TRegion& vis, const std::vector<HWND>& list, HWND stop) {
+  if (vis.IsEmpty()) return;
+  const TRect bounds = vis.Bounds();
+  std::vector<TRect> covered;
+  // The windows of a list are siblings: the first one's place in the surface gives the
+  // parent's client origin for all of them.
+  std::optional<TPoint> origin;
   for (HWND h : list) {
     if (h == stop) break;
     const TWnd* s = Find(h);
-    if (s != nullptr && Showing(*s)) vis = vis.Subtract(ShapeAt(*s, SurfaceOffset(*s)));
+    if (s == nullptr || !Showing(*s)) continue;
+    if (!origin) {
+      const TPoint first = SurfaceOffset(*s);
+      origin = TPoint{first.X - s->rect.Left, first.Y - s->rect.Top};
+    }
+    const TPoint at{origin->X + s->rect.Left, origin->Y + s->rect.Top};
+    const TRect box = Bounds(at.X, at.Y, s->rect.Width(), s->rect.Height());
+    if (!RectsOverlap(box, bounds)) continue;
+    if (!s->windowRegion) {
+      covered.push_back(box);
+      continue;
+    }
+    const TRegion shape = ShapeAt(*s, at);
+    covered.insert(covered.end(), shape.Rects().begin(), shape.Rects().end());
   }
+  if (!covered.empty()) vis = vis.Subtract(TRegion::FromRects(covered));
 }
 
 }  // namespace

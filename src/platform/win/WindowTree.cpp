@@ -1,7 +1,8 @@
 // The handle table, window classes, the tree of parents, children and owners, and the
 // coordinate helpers built on it.
 #include <algorithm>
-#include <unordered_map>
+#include <array>
+#include <memory>
 
 #include "platform/win/System.h"
 #include "platform/win/WindowImpl.h"
@@ -10,10 +11,70 @@ namespace kv {
 namespace win {
 namespace {
 
+constexpr uintptr_t kFirstHandle = 0x10000;
+constexpr uintptr_t kHandleStep = 2;
+
+// The live windows by handle. Handles are given out in steps from kFirstHandle and never
+// twice, so a handle's number is its place in a table of pages: a lookup (done for every
+// sibling of every window painted) is two indexings instead of a hash. A page goes away with
+// its last window, so the table keeps only a pointer per page of windows ever made.
+class THandleTable {
+ public:
+  TWnd* Find(uintptr_t handle) const {
+    TWndPtr* slot = SlotOf(handle);
+    return slot != nullptr ? slot->get() : nullptr;
+  }
+  TWndPtr Hold(uintptr_t handle) const {
+    TWndPtr* slot = SlotOf(handle);
+    return slot != nullptr ? *slot : nullptr;
+  }
+  void Add(uintptr_t handle, TWndPtr w) {
+    const size_t index = (handle - kFirstHandle) / kHandleStep;
+    const size_t page = index / kPageSize;
+    if (page >= FPages.size()) FPages.resize(page + 1);
+    if (!FPages[page]) FPages[page] = std::make_unique<TPage>();
+    FPages[page]->slots[index % kPageSize] = std::move(w);
+    ++FPages[page]->live;
+  }
+  void Erase(uintptr_t handle) {
+    TWndPtr* slot = SlotOf(handle);
+    if (slot == nullptr || !*slot) return;
+    slot->reset();
+    std::unique_ptr<TPage>& page = FPages[(handle - kFirstHandle) / kHandleStep / kPageSize];
+    if (--page->live == 0) page.reset();
+  }
+  template <class F>
+  void ForEach(F&& f) const {
+    for (const auto& page : FPages)
+      if (page)
+        for (const TWndPtr& w : page->slots)
+          if (w) f(*w);
+  }
+  void Clear() { FPages.clear(); }
+
+ private:
+  static constexpr size_t kPageSize = 64;
+  struct TPage {
+    std::array<TWndPtr, kPageSize> slots;
+    int live = 0;
+  };
+  // The filled slot of a handle, or null (pages are owned through pointers, so a slot can be
+  // handed out from a const table).
+  TWndPtr* SlotOf(uintptr_t handle) const {
+    if (handle < kFirstHandle || (handle - kFirstHandle) % kHandleStep != 0) return nullptr;
+    const size_t index = (handle - kFirstHandle) / kHandleStep;
+    const size_t page = index / kPageSize;
+    if (page >= FPages.size() || !FPages[page]) return nullptr;
+    TWndPtr& slot = FPages[page]->slots[index % kPageSize];
+    return slot ? &slot : nullptr;
+  }
+  std::vector<std::unique_ptr<TPage>> FPages;
+};
+
 struct TTreeState {
-  std::unordered_map<uintptr_t, TWndPtr> windows;
+  THandleTable windows;
   // Handle numbers grow and are never given out twice.
-  uintptr_t nextHandle = 0x10000;
+  uintptr_t nextHandle = kFirstHandle;
   std::map<String, std::shared_ptr<TClass>> classes;  // upper-cased names
   std::vector<HWND> topLevels;
   TWndPtr desktop;
@@ -27,17 +88,13 @@ TTreeState& Tree() {
 }  // namespace
 
 TWnd* Find(HWND hwnd) {
-  auto& m = Tree().windows;
-  auto it = m.find(reinterpret_cast<uintptr_t>(hwnd));
-  if (it == m.end() || it->second->destroyed) return nullptr;
-  return it->second.get();
+  TWnd* w = Tree().windows.Find(reinterpret_cast<uintptr_t>(hwnd));
+  return w != nullptr && !w->destroyed ? w : nullptr;
 }
 
 TWndPtr Hold(HWND hwnd) {
-  auto& m = Tree().windows;
-  auto it = m.find(reinterpret_cast<uintptr_t>(hwnd));
-  if (it == m.end() || it->second->destroyed) return nullptr;
-  return it->second;
+  TWndPtr w = Tree().windows.Hold(reinterpret_cast<uintptr_t>(hwnd));
+  return w && !w->destroyed ? w : nullptr;
 }
 
 std::vector<HWND>& TopLevels() { return Tree().topLevels; }
@@ -86,10 +143,10 @@ bool IsVisibleChain(const TWnd& w) {
 
 HWND NewHandle(TWndPtr w) {
   auto& t = Tree();
-  t.nextHandle += 2;
+  t.nextHandle += kHandleStep;
   HWND h = reinterpret_cast<HWND>(t.nextHandle);
   w->handle = h;
-  t.windows.emplace(t.nextHandle, std::move(w));
+  t.windows.Add(t.nextHandle, std::move(w));
   return h;
 }
 
@@ -97,7 +154,7 @@ void ForgetHandle(TWnd& w) {
   w.destroyed = true;
   auto& sib = Siblings(w);
   sib.erase(std::remove(sib.begin(), sib.end(), w.handle), sib.end());
-  Tree().windows.erase(reinterpret_cast<uintptr_t>(w.handle));
+  Tree().windows.Erase(reinterpret_cast<uintptr_t>(w.handle));
 }
 
 std::shared_ptr<TClass> FindClass(const String& name) {
@@ -126,8 +183,8 @@ bool IsDesktop(HWND hwnd) { return Tree().desktop && hwnd == Tree().desktop->han
 void ResetTree() {
   // Whatever survived DestroyWindow (nothing, normally) is dropped without messages.
   auto& t = Tree();
-  for (auto& [h, w] : t.windows) w->destroyed = true;
-  t.windows.clear();
+  t.windows.ForEach([](TWnd& w) { w.destroyed = true; });
+  t.windows.Clear();
   t.topLevels.clear();
   t.desktop.reset();
 }
