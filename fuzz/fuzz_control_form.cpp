@@ -1,6 +1,8 @@
 // Fuzz target: form files with the library's skinned controls, shown on a headless desktop,
-// painted, hovered and clicked. Reading may fail only with EReadError; whatever reads must
-// show, paint and take input without fault, and free everything it made.
+// painted, hovered and clicked. Reading may fail only with a filer error (a bad stream or value,
+// an unknown class), a component error (a name that is not an identifier) or the bitmaps'
+// size cap (a control too large to buffer); whatever reads must show, paint and take input
+// without fault, and free everything it made.
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -52,7 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     form->Show();
     Desktop().Pump();
     Exercise(*form);
-  } catch (const kv::EReadError&) {
+  } catch (const kv::EFilerError&) {
+  } catch (const kv::EComponentError&) {
+  } catch (const kv::EOutOfMemory&) {
   }
   form->Free();
   Desktop().Pump();

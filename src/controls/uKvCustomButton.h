@@ -135,15 +135,23 @@ class TKvSkinCustomButton : public TKvSkinCustomControl {
   // latched.
   bool IsHot() const { return FMouseIn && !FDown && Enabled(); }
   bool IsPressed() const { return FMouseDown || FDown; }
+  // The caption's font for the state: HotFont (at the caption font's face and size at high
+  // DPI) when hot, the disabled colour when asked and disabled, else Font itself; `scratch`
+  // holds the adjusted copy, so the published fonts stay as set.
+  const TFont& CaptionFont(TFont& scratch, bool disabledColor) const;
   // The caption in `rect` with the state's font (HotFont when hot) and the disabled colour.
   void DrawCaptionText(TBitmap32& dst, TRect rect, bool wordWrap, bool disabledColor);
   // The design-time outline, the focus frame and OnCustomPaint: the last steps of a paint.
   void DrawFinish(TBitmap32& dst, bool focusFrame);
   enum TFrameKind { fkNormal, fkHot, fkPressed, fkDisable };
-  // The frame of `set` for the state into `out`; false for an inactive set, a missing strip
-  // or an index outside it.
-  static bool GetFrame(TPngPictures& set, TFrameKind kind, TKvSkinImage& out);
+  // The set's cached frame for the state; null for an inactive set, a missing strip or an
+  // index outside it.
+  static TKvSkinImage* GetFrame(TPngPictures& set, TFrameKind kind);
   void UpdateDropdownMenuRect();
+  // The frame nine-sliced over the whole buffer (StretchBitmap without blend). The sliced
+  // picture is kept for the next paint at the same size, so a repaint blends one picture
+  // instead of slicing again.
+  void DrawFrameSliced(TBitmap32& buffer, TKvSkinImage& frame);
 
  private:
   void StopTimers();
@@ -198,6 +206,10 @@ class TKvSkinCustomButton : public TKvSkinCustomControl {
   bool FMouseInDropdownMenuRect = false;
   bool FPressedInDropdownMenuRect = false;
   bool FPicturesChanged = false;
+  // The last sliced frame and what it was made from.
+  TKvSkinImage FSliced;
+  const TKvSkinImage* FSlicedFrom = nullptr;
+  int FSlicedVersion = -1;
   // Cleared by the destructor: code that ran a menu loop or a click handler checks it before
   // touching the button again, since either may have freed it.
   std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);

@@ -4,6 +4,7 @@
 
 #include "platform/gfx/DrawText.h"
 #include "skin/uKvComm.h"
+#include "skin/uKvGR32Lib.h"
 
 namespace kv {
 
@@ -16,13 +17,13 @@ constexpr TColor32 kDesignFrameColor = 0xB017B4BBu;  // alpha 176, red 23, green
 
 }  // namespace
 
-bool TKvSkinCustomButton::GetFrame(TPngPictures& set, TFrameKind kind, TKvSkinImage& out) {
-  if (!set.Active()) return false;
+TKvSkinImage* TKvSkinCustomButton::GetFrame(TPngPictures& set, TFrameKind kind) {
+  if (!set.Active()) return nullptr;
   switch (kind) {
-    case fkHot: return set.GetHotImage(&out);
-    case fkPressed: return set.GetPressedImage(&out);
-    case fkDisable: return set.GetDisableImage(&out);
-    default: return set.GetNormalImage(&out);
+    case fkHot: return set.Frame(set.Hot());
+    case fkPressed: return set.Frame(set.Pressed());
+    case fkDisable: return set.Frame(set.Disable());
+    default: return set.Frame(set.Normal());
   }
 }
 
@@ -47,16 +48,35 @@ void TKvSkinCustomButton::DrawBody(TBitmap32& buffer) {
   } else if (Enabled()) {
     kind = fkNormal;
   }
-  TKvSkinImage frame;
-  if (GetFrame(*FPictures, kind, frame)) {
-    if (FStreach) frame.DrawTo(buffer, ClientRect());
-    else buffer.Draw(picture.X, picture.Y, frame);
+  if (const TKvSkinImage* frame = GetFrame(*FPictures, kind)) {
+    if (FStreach) frame->DrawTo(buffer, ClientRect());
+    else buffer.Draw(picture.X, picture.Y, *frame);
   }
   if (FLayerMode && FLayers->Active()) DrawLayers(buffer);
   DrawDropdownMenu(buffer);
   if (FCaptionVisible) DrawCaptionText(buffer, caption, FWordWrap, true);
   buffer.EndUpdate();
   DrawFinish(buffer, true);
+}
+
+void TKvSkinCustomButton::DrawFrameSliced(TBitmap32& buffer, TKvSkinImage& frame) {
+  const bool stale = FPicturesChanged || FSlicedFrom != &frame || FSlicedVersion != gResVersion ||
+                     FSliced.Width() != buffer.Width() || FSliced.Height() != buffer.Height();
+  if (stale) {
+    // The pieces are copied raw onto a transparent picture, which is then drawn with the
+    // frame's own mode: the same pixels as slicing straight onto the buffer.
+    FSliced.SetSize(buffer.Width(), buffer.Height());
+    FSliced.Clear(0);
+    const TDrawMode mode = frame.DrawMode();
+    frame.SetDrawMode(dmOpaque);
+    StretchBitmap(&frame, &FSliced, false);
+    frame.SetDrawMode(mode);
+    frame.CopyPropertiesTo(FSliced);
+    FSlicedFrom = &frame;
+    FSlicedVersion = gResVersion;
+    FPicturesChanged = false;
+  }
+  buffer.Draw(0, 0, FSliced);
 }
 
 // hot > disabled > pressed > normal, at LayersOffset, and PressedOffset further while pressed.
@@ -72,32 +92,37 @@ void TKvSkinCustomButton::DrawLayers(TBitmap32& dst) {
     at.X += FPressedOffset;
     at.Y += FPressedOffset;
   }
-  TKvSkinImage frame;
-  if (GetFrame(*FLayers, kind, frame)) dst.Draw(at.X, at.Y, frame);
+  if (const TKvSkinImage* frame = GetFrame(*FLayers, kind)) dst.Draw(at.X, at.Y, *frame);
 }
 
 // The arrow segment: the middle of its frame, as high as the button less a margin, centred.
 void TKvSkinCustomButton::DrawDropdownMenu(TBitmap32& dst) {
   if (FDropdownMenu == nullptr) return;
   const TFrameKind kind = FPressedInDropdownMenuRect ? fkPressed : FMouseInDropdownMenuRect ? fkHot : fkNormal;
-  TKvSkinImage frame;
-  if (!GetFrame(*FDropdownMenuPictures, kind, frame)) return;
+  const TKvSkinImage* frame = GetFrame(*FDropdownMenuPictures, kind);
+  if (frame == nullptr) return;
   const TOwned<TKvSkinImage> part =
-      SpliteImgCenterPart(&frame, Height() - GetDPIScaledPixels(this, 4), frame.Width());
+      SpliteImgCenterPart(frame, Height() - GetDPIScaledPixels(this, 4), frame->Width());
   if (part) dst.Draw(FDropdownMenuRect.Left, (Height() - part->Height()) / 2, *part);
 }
 
 // Centred on one line, or wrapped and centred as a block with WordWrap. HotFont takes the
 // caption font's face and size at high DPI (a copy: the published font stays as set).
-void TKvSkinCustomButton::DrawCaptionText(TBitmap32& dst, TRect rect, bool wordWrap, bool disabledColor) {
-  TFont font;
+const TFont& TKvSkinCustomButton::CaptionFont(TFont& scratch, bool disabledColor) const {
   if (IsHot()) {
-    font.Assign(FHotFont.get());
-    SetDPIScaledFont(Font(), font);
-  } else {
-    font.Assign(&Font());
+    scratch.Assign(FHotFont.get());
+    SetDPIScaledFont(Font(), scratch);
+    return scratch;
   }
-  if (disabledColor && !Enabled()) font.SetColor(kDisabledCaptionColor);
+  if (!disabledColor || Enabled()) return Font();
+  scratch.Assign(&Font());
+  scratch.SetColor(kDisabledCaptionColor);
+  return scratch;
+}
+
+void TKvSkinCustomButton::DrawCaptionText(TBitmap32& dst, TRect rect, bool wordWrap, bool disabledColor) {
+  TFont scratch;
+  const TFont& font = CaptionFont(scratch, disabledColor);
   uint32_t flags = DT_CENTER | DT_VCENTER | DT_WORDBREAK | DT_SINGLELINE;
   if (wordWrap) {
     flags &= ~static_cast<uint32_t>(DT_SINGLELINE);

@@ -82,8 +82,7 @@ void TKvSkinButton::DrawBody(TBitmap32& buffer) {
     kind = fkPressed;
     OffsetRect(caption, PressedOffset(), PressedOffset());
   }
-  TKvSkinImage frame;
-  if (GetFrame(*Pictures(), kind, frame)) StretchBitmap(&frame, &buffer, false);
+  if (TKvSkinImage* frame = GetFrame(*Pictures(), kind)) DrawFrameSliced(buffer, *frame);
   if (LayerMode() && Layers()->Active()) DrawLayers(buffer);
   DrawDropdownMenu(buffer);
   caption.Right -= DropdownMenuRect().Width();
@@ -127,8 +126,7 @@ void TKvSkinToolButton::DrawBody(TBitmap32& buffer) {
     if (PressedOffset() > 0) captionOrigin.X += 1;
     picture.X += PressedOffset();
   }
-  TKvSkinImage frame;
-  if (GetFrame(*Pictures(), kind, frame)) StretchBitmap(&frame, &buffer, false);
+  if (TKvSkinImage* frame = GetFrame(*Pictures(), kind)) DrawFrameSliced(buffer, *frame);
   if (LayerMode() && Layers()->Active()) DrawLayers(buffer);
   DrawDropdownMenu(buffer);
   if (TKvSkinImage* icon = FImage.empty() ? nullptr : KvGetImageByName(FImage, true)) buffer.Draw(picture.X, picture.Y, *icon);
@@ -138,13 +136,8 @@ void TKvSkinToolButton::DrawBody(TBitmap32& buffer) {
 
 // Centred when nothing moves it; otherwise at the caption origin in a box of the text's size.
 void TKvSkinToolButton::DrawToolCaption(TBitmap32& buffer, const TPoint& origin, bool pressed) {
-  TFont font;
-  if (IsHot()) {
-    font.Assign(HotFont());
-    SetDPIScaledFont(Font(), font);
-  } else {
-    font.Assign(&Font());
-  }
+  TFont scratch;
+  const TFont& font = CaptionFont(scratch, false);
   const TColor32 color = Color32(font.Color());
   const bool centred = !WordWrap() && CaptionOffset()->X() == 0 && CaptionOffset()->Y() == 0;
   if (centred) {

@@ -357,12 +357,24 @@ TPngPictures::TFrameKey TPngPictures::CurrentKey() const {
   return {FSourceImage, FSourceImage->Width(), FSourceImage->Height(), FCount, FMultiLineMode};
 }
 
+TKvSkinImage* TPngPictures::Frame(int index) {
+  AutoSetImageForDPI();
+  return CachedFrame(index);
+}
+
 bool TPngPictures::GetImageByIndex(int index, TKvSkinImage* image) {
+  const TKvSkinImage* frame = image ? CachedFrame(index) : nullptr;
+  if (!frame) return false;
+  image->Assign(frame);
+  return true;
+}
+
+TKvSkinImage* TPngPictures::CachedFrame(int index) {
   const TKvSkinImage* strip = FSourceImage;
-  if (!strip || !image || index < 0 || index >= FCount) return false;
+  if (!strip || index < 0 || index >= FCount) return nullptr;
   if (strip->Width() <= 0 || strip->Height() <= 0 || strip->Width() > kMaxStripExtent ||
       strip->Height() > kMaxStripExtent)
-    return false;
+    return nullptr;
   const TFrameKey key = CurrentKey();
   if (!(key == FFrameKey) || FFrames.size() != static_cast<size_t>(FCount)) {
     FreeDynImg(FFrames);
@@ -371,9 +383,7 @@ bool TPngPictures::GetImageByIndex(int index, TKvSkinImage* image) {
   }
   TOwned<TKvSkinImage>& slot = FFrames[static_cast<size_t>(index)];
   if (!slot) slot = CutFrame(index);
-  if (!slot) return false;
-  image->Assign(slot.get());
-  return true;
+  return slot.get();
 }
 
 // Frames are whole-pixel translations of the strip, copied raw: no resampling, no blur.

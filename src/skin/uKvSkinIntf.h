@@ -301,6 +301,11 @@ class TPngPictures : public TPersistent {
   bool GetPressedImage(TKvSkinImage* image);
   bool GetDisableImage(TKvSkinImage* image);
 
+  // The set's own cached frame at `index` (re-resolved for the registry and DPI first), or
+  // null. It stays the set's and is valid until the set, its strip or the registry changes:
+  // painting code draws from it without the copy the Get...Image functions make.
+  TKvSkinImage* Frame(int index);
+
   // The size of one frame; 0 when there is no strip (the registry is not asked then).
   int GetSingleWidth();
   int GetSingleHeight();
@@ -362,6 +367,8 @@ class TPngPictures : public TPersistent {
   // Re-resolves only when the registry moved, so a stale strip is never read.
   void ResolveIfStale();
   TFrameKey CurrentKey() const;
+  // The frame from the cache, cut on first use; null when the strip cannot give it.
+  TKvSkinImage* CachedFrame(int index);
   TOwned<TKvSkinImage> CutFrame(int index) const;
 
   bool FActive = false;
