@@ -29,6 +29,7 @@ kv::THeadlessDesktop& Desktop() {
 
 // The pointer crosses the form's middle row, and the left button goes down and up halfway.
 void Exercise(kv::TForm& form) {
+  if (form.ClientWidth() <= 0 || form.ClientHeight() <= 0) return;
   kv::THeadlessDesktop& desktop = Desktop();
   const kv::TPoint origin = form.ClientToScreen({0, 0});
   const int y = origin.Y + form.ClientHeight() / 2;
@@ -50,6 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     kv::TObjectNode tree = kv::ReadFormTree(in);
     kv::DropEventBindings(tree, &kv::TForm::StaticClassInfo());
     kv::ReadComponentTree(tree, form);
+    // No frame: a press on a caption or border would start the move loop, which waits for
+    // input a fuzzer never gives. The controls are what is tried here.
+    form->SetBorderStyle(kv::bsNone);
     form->SetBounds(0, 0, std::min(form->Width(), 800), std::min(form->Height(), 600));
     form->Show();
     Desktop().Pump();

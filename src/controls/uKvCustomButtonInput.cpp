@@ -122,8 +122,13 @@ void TKvSkinCustomButton::WMLButtonUp(TMessage& m) {
 // Keys and the focus on click come after the inherited processing, and only for a button
 // that takes the focus.
 void TKvSkinCustomButton::WndProc(TMessage& m) {
+  const UINT msg = m.Msg;
+  if (msg != WM_KEYDOWN && msg != WM_KEYUP && msg != WM_LBUTTONDOWN && msg != WM_LBUTTONDBLCLK) {
+    TKvSkinCustomControl::WndProc(m);  // paints and the like: nothing to do afterwards
+    return;
+  }
   if (!SurvivesCall([&] { TKvSkinCustomControl::WndProc(m); }) || !FCanFocused) return;
-  switch (m.Msg) {
+  switch (msg) {
     case WM_KEYDOWN:
       if (m.WParam == VK_SPACE) SetDown(true);
       else if (m.WParam == VK_RETURN) Click();
