@@ -144,6 +144,8 @@ class TKvSkinCustomButton : public TKvSkinCustomControl {
   // The design-time outline, the focus frame and OnCustomPaint: the last steps of a paint.
   void DrawFinish(TBitmap32& dst, bool focusFrame);
   enum TFrameKind { fkNormal, fkHot, fkPressed, fkDisable };
+  // The frame for the state, the first that applies of hot, disabled, pressed, normal.
+  TFrameKind StateFrame() const;
   // The set's cached frame for the state; null for an inactive set, a missing strip or an
   // index outside it.
   static TKvSkinImage* GetFrame(TPngPictures& set, TFrameKind kind);

@@ -80,15 +80,16 @@ void TKvSkinCustomButton::DrawFrameSliced(TBitmap32& buffer, TKvSkinImage& frame
 }
 
 // hot > disabled > pressed > normal, at LayersOffset, and PressedOffset further while pressed.
+TKvSkinCustomButton::TFrameKind TKvSkinCustomButton::StateFrame() const {
+  if (IsHot()) return fkHot;
+  if (!Enabled()) return fkDisable;
+  return IsPressed() ? fkPressed : fkNormal;
+}
+
 void TKvSkinCustomButton::DrawLayers(TBitmap32& dst) {
   TPoint at = FLayersOffset->Scaled();
-  TFrameKind kind = fkNormal;
-  if (IsHot()) {
-    kind = fkHot;
-  } else if (!Enabled()) {
-    kind = fkDisable;
-  } else if (IsPressed()) {
-    kind = fkPressed;
+  const TFrameKind kind = StateFrame();
+  if (kind == fkPressed) {
     at.X += FPressedOffset;
     at.Y += FPressedOffset;
   }

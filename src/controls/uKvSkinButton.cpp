@@ -73,15 +73,8 @@ TKvSkinButton::TKvSkinButton(TComponent* owner) : TKvSkinCustomButton(owner) {
 void TKvSkinButton::DrawBody(TBitmap32& buffer) {
   TKvSkinCustomControl::DrawBody(buffer);
   TRect caption = ClientRect();
-  TFrameKind kind = fkNormal;
-  if (IsHot()) {
-    kind = fkHot;
-  } else if (!Enabled()) {
-    kind = fkDisable;
-  } else if (IsPressed()) {
-    kind = fkPressed;
-    OffsetRect(caption, PressedOffset(), PressedOffset());
-  }
+  const TFrameKind kind = StateFrame();
+  if (kind == fkPressed) OffsetRect(caption, PressedOffset(), PressedOffset());
   if (TKvSkinImage* frame = GetFrame(*Pictures(), kind)) DrawFrameSliced(buffer, *frame);
   if (LayerMode() && Layers()->Active()) DrawLayers(buffer);
   DrawDropdownMenu(buffer);
