@@ -208,6 +208,18 @@ TEST_F(FormTest, TabCyclesFocusAndDialogKeysReachTheButtons) {
   EXPECT_EQ(form->log, (std::vector<std::string>{"ok", "cancel"}));
 }
 
+TEST_F(FormTest, TextSentToAControlsWindowBecomesItsCaption) {
+  form->Show();
+  desktop_.Pump();
+  auto* ok = Find<TTestButton>(u"OK");
+  ASSERT_TRUE(ok->HandleAllocated());
+  SetWindowText(ok->WindowHandle(), u"Fine");
+  EXPECT_EQ(ok->Caption(), u"Fine");
+  EXPECT_EQ(GetWindowText(ok->WindowHandle()), u"Fine");
+  ok->SetCaption(u"OK");
+  EXPECT_EQ(GetWindowText(ok->WindowHandle()), u"OK");
+}
+
 TEST_F(FormTest, ModalFormEndsByModalResult) {
   form->SetModalResult(mrNone);
   desktop_.WhenIdle([&] { desktop_.PressKey(VK_ESCAPE); });

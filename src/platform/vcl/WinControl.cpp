@@ -484,10 +484,16 @@ void TWinControl::DefaultHandler(TMessage& m) {
     TControl::DefaultHandler(m);
     return;
   }
-  if (m.Msg == WM_GETTEXT || m.Msg == WM_GETTEXTLENGTH || m.Msg == WM_SETTEXT) {
-    // Text lives in the control; the window's copy follows it.
+  if (m.Msg == WM_SETTEXT) {
+    // Text lives in the control; the window's copy follows it. Stored here directly: the
+    // setter would send WM_SETTEXT to the window again, and so on without end.
+    FText = m.LParam != 0 ? *LParamToPtr<const String>(m.LParam) : String();
+    CallWindowProc(FDefWndProc, FHandle, m.Msg, m.WParam, m.LParam);
+    m.Result = 1;
+    return;
+  }
+  if (m.Msg == WM_GETTEXT || m.Msg == WM_GETTEXTLENGTH) {
     TControl::DefaultHandler(m);
-    if (m.Msg == WM_SETTEXT) CallWindowProc(FDefWndProc, FHandle, m.Msg, m.WParam, m.LParam);
     return;
   }
   m.Result = CallWindowProc(FDefWndProc, FHandle, m.Msg, m.WParam, m.LParam);
