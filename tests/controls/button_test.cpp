@@ -466,8 +466,10 @@ TEST_F(ButtonTest, ImageButtonPlacesOrStretchesItsPictureAndLayers) {
   l.SetNormal(0), l.SetHot(1), l.SetPressed(2), l.SetDisable(3);
   l.SetActive(true);
   b->LayersOffset()->SetX(30);
+  b->OnCustomPaint = [](TObject*, TBitmap32* buffer) { buffer->SetPixel(60, 20, kGrey); };  // last
   Show();
   TBitmap32& buf = b->Buffer();
+  EXPECT_EQ(buf.Pixel(60, 20), kGrey);
   EXPECT_EQ(buf.Pixel(5, 6), kRed);
   EXPECT_EQ(buf.Pixel(14, 15), kRed);
   EXPECT_EQ(buf.Pixel(15, 16), 0xFFFFFFFFu);  // the form shows around the unscaled frame
