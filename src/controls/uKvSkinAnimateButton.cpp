@@ -86,8 +86,7 @@ void TKvSkinAnimateButton::AnimateChanged() {
   Invalidate();
 }
 
-// A count wider than the picture (frames narrower than a pixel) gives no frames rather than
-// that many empty ones.
+// A count that would make frames narrower than a pixel gives no frames (SpliteImg).
 void TKvSkinAnimateButton::CutFrames() {
   const int count = FAnimate->Count();
   if (count <= 0) {
@@ -96,8 +95,6 @@ void TKvSkinAnimateButton::CutFrames() {
   }
   TKvSkinImage* picture = FAnimate->Picture().empty() ? nullptr : KvGetImageByName(FAnimate->Picture(), true);
   if (picture == nullptr) return;
-  FFrames.clear();
-  if (count > picture->Width()) return;
   FFrames = SpliteImg(picture, count);
   FTimer->SetInterval(std::max(kMinFrameInterval, FAnimateSpeed / static_cast<uint32_t>(count)));
 }

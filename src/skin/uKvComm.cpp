@@ -106,9 +106,11 @@ void CropBitmap32(const TBitmap32* src, TBitmap32* dst, int srcX, int srcY) {
 
 TDynKvSkinImage SpliteImg(const TBitmap32* image, int count) {
   TDynKvSkinImage parts;
-  // No parts for a count that cannot divide the image (the width would divide by zero).
+  // No parts for a count that cannot divide the image (the width would divide by zero), nor
+  // for one so large that every part would be empty: a bad count must not make millions.
   if (!image || count <= 0) return parts;
   const int w = static_cast<int>(Round(static_cast<double>(image->Width()) / count));
+  if (w < 1) return parts;
   for (int i = 0; i < count; ++i) parts.push_back(CutImage(*image, i * w, 0, w, image->Height()));
   return parts;
 }
@@ -117,6 +119,7 @@ TDynKvSkinImage SpliteVertImg(const TBitmap32* image, int count) {
   TDynKvSkinImage parts;
   if (!image || count <= 0) return parts;
   const int h = image->Height() / count;
+  if (h < 1) return parts;
   for (int i = 0; i < count; ++i) parts.push_back(CutImage(*image, 0, i * h, image->Width(), h));
   return parts;
 }

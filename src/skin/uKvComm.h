@@ -49,9 +49,9 @@ void CropBitmap32(const TBitmap32* src, TBitmap32* dst, int srcX, int srcY);
 
 // Count parts of width Round(width / count), cut side by side, each with image's properties;
 // the last part is transparent where it passes image's right edge. No parts for a count
-// below 1.
+// below 1 or one that makes the parts less than a pixel wide.
 TDynKvSkinImage SpliteImg(const TBitmap32* image, int count);
-// Count parts of height height div count, cut from top to bottom.
+// Count parts of height height div count, cut from top to bottom; none when that is 0.
 TDynKvSkinImage SpliteVertImg(const TBitmap32* image, int count);
 // Left cap, middle and right cap; falls back to SpliteImg(image, 3) when leftRightSize is not
 // in 1 .. width div 3 - 1.

@@ -202,6 +202,10 @@ TEST(SpliteImgTest, NoImageOrNoCountGivesNoParts) {
   EXPECT_TRUE(SpliteImg(src.get(), -2).empty());
   EXPECT_TRUE(SpliteVertImg(nullptr, 3).empty());
   EXPECT_TRUE(SpliteVertImg(src.get(), 0).empty());
+  // Counts that leave less than a pixel a part (a bad skin or form value) make nothing.
+  EXPECT_TRUE(SpliteImg(src.get(), 19).empty());
+  EXPECT_TRUE(SpliteImg(src.get(), 2147483647).empty());
+  EXPECT_TRUE(SpliteVertImg(src.get(), 4).empty());
 }
 
 TEST(SpliteImgTest, VerticalPartsUseTheTruncatedHeight) {
