@@ -1,8 +1,8 @@
 // Fuzz target: form files with the library's skinned controls, shown on a headless desktop,
-// painted, hovered and clicked. Reading may fail only with a filer error (a bad stream or value,
-// an unknown class), a component error (a name that is not an identifier) or the bitmaps'
-// size cap (a control too large to buffer); whatever reads must show, paint and take input
-// without fault, and free everything it made.
+// painted, hovered and clicked. Reading may fail only with one of the library's exceptions
+// (a bad stream, an unknown class, a bad name, a value a property refuses, a control too large
+// to buffer, a control made its own parent), after which the reader has undone everything;
+// whatever reads must show, paint and take input without fault, and free everything it made.
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -41,16 +41,25 @@ void Exercise(kv::TForm& form) {
   desktop.Advance(100);
 }
 
+// Reads the form file into `form`; false when the reader refused it (and undid everything).
+bool Read(const uint8_t* data, size_t size, kv::TForm& form) {
+  try {
+    kv::TMemoryStream in(std::vector<uint8_t>(data, data + size));
+    kv::TObjectNode tree = kv::ReadFormTree(in);
+    kv::DropEventBindings(tree, &kv::TForm::StaticClassInfo());
+    kv::ReadComponentTree(tree, &form);
+    return true;
+  } catch (const kv::Exception&) {
+    return false;
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Desktop();
   auto* form = new kv::TForm(&kv::Application());
-  try {
-    kv::TMemoryStream in(std::vector<uint8_t>(data, data + size));
-    kv::TObjectNode tree = kv::ReadFormTree(in);
-    kv::DropEventBindings(tree, &kv::TForm::StaticClassInfo());
-    kv::ReadComponentTree(tree, form);
+  if (Read(data, size, *form)) {
     // No frame: a press on a caption or border would start the move loop, which waits for
     // input a fuzzer never gives. The controls are what is tried here.
     form->SetBorderStyle(kv::bsNone);
@@ -58,9 +67,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     form->Show();
     Desktop().Pump();
     Exercise(*form);
-  } catch (const kv::EFilerError&) {
-  } catch (const kv::EComponentError&) {
-  } catch (const kv::EOutOfMemory&) {
   }
   form->Free();
   Desktop().Pump();
