@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "FormFixture.h"
 #include "controls/uKvSkinButton.h"
 #include "controls/uKvSkinCheckBox.h"
 #include "platform/backend/headless/HeadlessDesktop.h"
@@ -22,19 +23,14 @@
 namespace kv::test {
 namespace {
 
-class ButtonTest : public ::testing::Test {
+class ButtonTest : public SkinFormTest {
  protected:
   ButtonTest() {
     InstallKvSkinImageLookup();
-    form = new TForm(&Application());
-    form->SetBorderStyle(bsNone);
-    form->SetBounds(10, 10, 400, 300);
     form->SetColor(clWhite);
   }
-  ~ButtonTest() override {
-    TPopupMenu::SetPopupMenuLoop(nullptr);
-    DoneApplication();
-  }
+  ~ButtonTest() override { TPopupMenu::SetPopupMenuLoop(nullptr); }
+  // A control of class T at its default size with the caption.
   template <class T = TKvSkinButton>
   T* Add(int l, int t, const String& caption = u"") {
     auto* b = new T(form);
@@ -43,10 +39,6 @@ class ButtonTest : public ::testing::Test {
     b->SetTop(t);
     b->SetCaption(caption);
     return b;
-  }
-  void Show() {
-    form->Show();
-    desktop_.Pump();
   }
   TPoint At(TControl* c, int x, int y) const { return c->ClientToScreen({x, y}); }
   void MoveTo(TPoint p) { desktop_.MoveMouse(p.X, p.Y); }
@@ -86,8 +78,6 @@ class ButtonTest : public ::testing::Test {
     return box;
   }
 
-  THeadlessDesktop desktop_;
-  TForm* form = nullptr;
 };
 
 TEST_F(ButtonTest, DefaultsOfEachKind) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "FormFixture.h"
 #include "controls/uKvSkinCheckBox.h"
 #include "controls/uKvSkinRadioBox.h"
 #include "controls/uKvSkinSwitchButton.h"
@@ -18,26 +19,15 @@
 namespace kv::test {
 namespace {
 
-class CheckControlsTest : public ::testing::Test {
+class CheckControlsTest : public SkinFormTest {
  protected:
   CheckControlsTest() {
     InstallKvSkinImageLookup();
-    form = new TForm(&Application());
-    form->SetBorderStyle(bsNone);
-    form->SetBounds(10, 10, 400, 300);
     form->SetColor(clWhite);
   }
-  ~CheckControlsTest() override { DoneApplication(); }
   template <class T>
   T* Add(TWinControl* parent, int l, int t, int w = 113, int h = 17) {
-    auto* c = new T(form);
-    c->SetParent(parent);
-    c->SetBounds(l, t, w, h);
-    return c;
-  }
-  void Show() {
-    form->Show();
-    desktop_.Pump();
+    return Place<T>(parent, l, t, w, h);
   }
   void ClickOn(TControl* c) {
     const TPoint p = c->ClientToScreen({4, c->Height() / 2});
@@ -57,8 +47,6 @@ class CheckControlsTest : public ::testing::Test {
         }
     return opaque > 0;
   }
-  THeadlessDesktop desktop_;
-  TForm* form = nullptr;
 };
 
 TEST_F(CheckControlsTest, CheckBoxTogglesOnThePressAndShowsItsFrames) {

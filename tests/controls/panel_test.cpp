@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "FormFixture.h"
 #include "controls/uKvSkinCtrls.h"
 #include "controls/uKvSkinPanel.h"
 #include "platform/backend/headless/HeadlessDesktop.h"
@@ -24,7 +25,7 @@ constexpr TColor32 kNormalFrame = 0xFF00A000u;
 constexpr TColor32 kHotFrame = 0xFFE00000u;
 
 // The panels sit on a black form, so every blend has a known background.
-class PanelTest : public ::testing::Test {
+class PanelTest : public SkinFormTest {
  protected:
   PanelTest() {
     RegisterKvSkinControls();
@@ -40,25 +41,12 @@ class PanelTest : public ::testing::Test {
       auto it = pictures_.find(id);
       return it == pictures_.end() ? nullptr : &it->second;
     });
-    form = new TForm(&Application());
-    form->SetBorderStyle(bsNone);
     form->SetColor(clBlack);
-    form->SetBounds(10, 10, 400, 300);
   }
-  ~PanelTest() override {
-    DoneApplication();
-    SetKvImageLookup(nullptr);
-  }
+  ~PanelTest() override { SetKvImageLookup(nullptr); }
   template <class T = TKvSkinPanel>
   T* Add(int l, int t, int w, int h, TWinControl* parent = nullptr) {
-    auto* c = new T(form);
-    c->SetParent(parent != nullptr ? parent : form);
-    c->SetBounds(l, t, w, h);
-    return c;
-  }
-  void Show() {
-    form->Show();
-    desktop_.Pump();
+    return Place<T>(parent != nullptr ? parent : form, l, t, w, h);
   }
   // Paints again now and returns the buffer.
   static TBitmap32& Painted(TKvSkinCustomPanel* p) {
@@ -66,9 +54,7 @@ class PanelTest : public ::testing::Test {
     return p->Buffer();
   }
 
-  THeadlessDesktop desktop_;
   std::map<std::u16string, TKvSkinImage> pictures_;
-  TForm* form = nullptr;
 };
 
 TEST_F(PanelTest, DefaultPanelWashesTheParentAndDrawsTwoLinesOnEverySide) {

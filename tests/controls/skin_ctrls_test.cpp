@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "FormFixture.h"
 #include "controls/uKvSkinCtrls.h"
 #include "platform/backend/headless/HeadlessDesktop.h"
 #include "platform/vcl/Forms.h"
@@ -32,28 +33,15 @@ class TPatternControl : public TKvSkinCustomControl {
   TBitmap32 beforeBody;
 };
 
-class SkinCtrlsTest : public ::testing::Test {
+class SkinCtrlsTest : public SkinFormTest {
  protected:
-  SkinCtrlsTest() {
-    form = new TForm(&Application());
-    form->SetBorderStyle(bsNone);
-    form->SetBounds(10, 10, 300, 200);
+  SkinCtrlsTest() : SkinFormTest(Bounds(10, 10, 300, 200)) {
     panel = Add(form, 20, 20, 200, 120);
     panel->pattern = true;
   }
-  ~SkinCtrlsTest() override { DoneApplication(); }
   TPatternControl* Add(TWinControl* parent, int l, int t, int w, int h) {
-    auto* c = new TPatternControl(form);
-    c->SetParent(parent);
-    c->SetBounds(l, t, w, h);
-    return c;
+    return Place<TPatternControl>(parent, l, t, w, h);
   }
-  void Show() {
-    form->Show();
-    desktop_.Pump();
-  }
-  THeadlessDesktop desktop_;
-  TForm* form = nullptr;
   TPatternControl* panel = nullptr;
 };
 
