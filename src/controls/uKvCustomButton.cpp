@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
-#include "platform/gfx/DrawText.h"
+#include "platform/rtl/Store.h"
 #include "platform/rtl/TypeInfo.h"
 #include "platform/win/Input.h"
 #include "platform/win/MessageLoop.h"
 #include "platform/win/WinConsts.h"
 #include "platform/win/Window.h"
 #include "skin/uKvComm.h"
-#include "skin/uKvGR32Lib.h"
 
 namespace kv {
 
@@ -17,8 +16,6 @@ KV_IMPLEMENT_CLASS(TKvBtnItemOffset)
 KV_IMPLEMENT_CLASS(TKvSkinCustomButton)
 
 namespace {
-
-bool Designing(const TComponent& c) { return c.InState(csDesigning); }
 
 std::unique_ptr<TPngPictures> EmptySet(TNotifyEvent::Handler changed) {
   auto set = std::make_unique<TPngPictures>();
@@ -46,17 +43,11 @@ void TKvBtnItemOffset::Assign(const TPersistent* source) {
 
 // Offsets stay in the control coordinate range, so adding them to a position cannot overflow.
 void TKvBtnItemOffset::SetX(int value) {
-  value = std::clamp(value, -kMaxCoord, kMaxCoord);
-  if (FX == value) return;
-  FX = value;
-  if (FOwner != nullptr) FOwner->Invalidate();
+  if (Store(FX, std::clamp(value, -kMaxCoord, kMaxCoord)) && FOwner != nullptr) FOwner->Invalidate();
 }
 
 void TKvBtnItemOffset::SetY(int value) {
-  value = std::clamp(value, -kMaxCoord, kMaxCoord);
-  if (FY == value) return;
-  FY = value;
-  if (FOwner != nullptr) FOwner->Invalidate();
+  if (Store(FY, std::clamp(value, -kMaxCoord, kMaxCoord)) && FOwner != nullptr) FOwner->Invalidate();
 }
 
 TPoint TKvBtnItemOffset::Scaled() const { return GetDPIScaledPixels(FOwner, Point(FX, FY)); }
@@ -126,9 +117,7 @@ void TKvSkinCustomButton::PicturesChanged() {
 }
 
 void TKvSkinCustomButton::SetWordWrap(bool value) {
-  if (FWordWrap == value) return;
-  FWordWrap = value;
-  Invalidate();
+  if (Store(FWordWrap, value)) Invalidate();
 }
 
 void TKvSkinCustomButton::SetDown(bool value) {
@@ -141,34 +130,23 @@ void TKvSkinCustomButton::SetDown(bool value) {
 void TKvSkinCustomButton::SetHotFont(const TFont& value) { FHotFont->Assign(&value); }
 
 void TKvSkinCustomButton::SetGroupIndex(int value) {
-  if (FGroupIndex == value) return;
-  FGroupIndex = value;
-  Invalidate();
+  if (Store(FGroupIndex, value)) Invalidate();
 }
 
 void TKvSkinCustomButton::SetPressedOffset(int value) {
-  value = std::clamp(value, -kMaxCoord, kMaxCoord);
-  if (FPressedOffset == value) return;
-  FPressedOffset = value;
-  Invalidate();
+  if (Store(FPressedOffset, std::clamp(value, -kMaxCoord, kMaxCoord))) Invalidate();
 }
 
 void TKvSkinCustomButton::SetStreach(bool value) {
-  if (FStreach == value) return;
-  FStreach = value;
-  Invalidate();
+  if (Store(FStreach, value)) Invalidate();
 }
 
 void TKvSkinCustomButton::SetLayerMode(bool value) {
-  if (FLayerMode == value) return;
-  FLayerMode = value;
-  Invalidate();
+  if (Store(FLayerMode, value)) Invalidate();
 }
 
 void TKvSkinCustomButton::SetCaptionVisible(bool value) {
-  if (FCaptionVisible == value) return;
-  FCaptionVisible = value;
-  Invalidate();
+  if (Store(FCaptionVisible, value)) Invalidate();
 }
 
 // Every button of the form recomputes whether Enter is its key.

@@ -8,12 +8,6 @@
 
 namespace kv {
 
-namespace {
-
-bool Designing(const TComponent& c) { return c.InState(csDesigning); }
-
-}  // namespace
-
 void TKvSkinCustomButton::Dispatch(TMessage& m) {
   switch (m.Msg) {
     case CM_MOUSEENTER:

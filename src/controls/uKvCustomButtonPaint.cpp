@@ -10,8 +10,6 @@ namespace kv {
 
 namespace {
 
-bool Designing(const TComponent& c) { return c.InState(csDesigning); }
-
 // The outline that shows a button's bounds while designing.
 constexpr TColor32 kDesignFrameColor = 0xB017B4BBu;  // alpha 176, red 23, green 180, blue 187
 

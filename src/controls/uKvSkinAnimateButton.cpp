@@ -2,6 +2,7 @@
 #include "controls/uKvSkinButton.h"
 
 #include "platform/gfx/TextOut.h"
+#include "platform/rtl/Store.h"
 #include "platform/rtl/TypeInfo.h"
 #include "skin/uKvComm.h"
 
@@ -11,8 +12,6 @@ KV_IMPLEMENT_CLASS(TKvAnimatePicture)
 KV_IMPLEMENT_CLASS(TKvSkinAnimateButton)
 
 namespace {
-
-bool Designing(const TComponent& c) { return c.InState(csDesigning); }
 
 // The quickest frame step, whatever the speed and the number of frames.
 constexpr uint32_t kMinFrameInterval = 5;
@@ -36,15 +35,11 @@ void TKvAnimatePicture::Assign(const TPersistent* source) {
 }
 
 void TKvAnimatePicture::SetPicture(const TKvResID& value) {
-  if (FPicture == value) return;
-  FPicture = value;
-  DoChanged();
+  if (Store(FPicture, value)) DoChanged();
 }
 
 void TKvAnimatePicture::SetCount(int value) {
-  if (FCount == value) return;
-  FCount = value;
-  DoChanged();
+  if (Store(FCount, value)) DoChanged();
 }
 
 void TKvAnimatePicture::DoChanged() {
@@ -74,9 +69,7 @@ TKvSkinAnimateButton::~TKvSkinAnimateButton() {
 }
 
 void TKvSkinAnimateButton::SetAnimateSpeed(uint32_t value) {
-  if (FAnimateSpeed == value) return;
-  FAnimateSpeed = value;
-  AnimateChanged();
+  if (Store(FAnimateSpeed, value)) AnimateChanged();
 }
 
 void TKvSkinAnimateButton::AnimateChanged() {

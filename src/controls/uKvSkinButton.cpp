@@ -2,6 +2,7 @@
 
 #include "platform/gfx/DrawText.h"
 #include "platform/gfx/TextOut.h"
+#include "platform/rtl/Store.h"
 #include "platform/rtl/TypeInfo.h"
 #include "skin/uKvComm.h"
 #include "skin/uKvGR32Lib.h"
@@ -30,16 +31,6 @@ void PublishCaption(TPublisher& p, bool visibleByDefault) {
   p.Object("CaptionOffset", &B::CaptionOffset);
 }
 
-void SetStrip(TPngPictures& set, const char16_t* image, int count) {
-  set.SetImage(image);
-  set.SetCount(count);
-  set.SetNormal(0);
-  set.SetHot(1);
-  set.SetPressed(2);
-  if (count > 3) set.SetDisable(3);
-  set.SetActive(true);
-}
-
 }  // namespace
 
 // --- the picture button
@@ -63,7 +54,7 @@ void TKvSkinButton::Publish(TPublisher& p) {
 }
 
 TKvSkinButton::TKvSkinButton(TComponent* owner) : TKvSkinCustomButton(owner) {
-  SetStrip(*Pictures(), u"KvSkinButton", 5);
+  UseStateStrip(*Pictures(), u"KvSkinButton", 5);
   SetCaptionVisible(true);
   SetBounds(Left(), Top(), 75, 27);
 }
@@ -95,15 +86,13 @@ void TKvSkinToolButton::Publish(TPublisher& p) {
 }
 
 TKvSkinToolButton::TKvSkinToolButton(TComponent* owner) : TKvSkinCustomButton(owner) {
-  SetStrip(*Pictures(), u"KvSkinFlatBtn", 3);
+  UseStateStrip(*Pictures(), u"KvSkinFlatBtn", 3);
   SetBounds(Left(), Top(), 22, 22);
   FLight->SetOnChanged([this](TObject*) { Invalidate(); });
 }
 
 void TKvSkinToolButton::SetImage(const TKvResID& value) {
-  if (FImage == value) return;
-  FImage = value;
-  Invalidate();
+  if (Store(FImage, value)) Invalidate();
 }
 
 // No disabled frame: a disabled tool button keeps its normal look.

@@ -3,12 +3,9 @@
 #include "platform/gfx/DrawText.h"
 #include "platform/rtl/TypeInfo.h"
 #include "platform/vcl/Forms.h"
-#include "platform/vcl/Graphics.h"
-#include "platform/win/Gdi.h"
 #include "platform/win/MessageLoop.h"
 #include "platform/win/WinConsts.h"
 #include "skin/uKvComm.h"
-#include "skin/uKvSkinGraphics.h"
 
 namespace kv {
 

@@ -35,7 +35,6 @@ void EnsureParentLookup() {
   (void)installed;
 }
 
-bool Designing(const TComponent& c) { return c.InState(csDesigning); }
 
 // The DPI functions of the skin learn the PPI of controls, forms and the screen from the
 // control framework, unless someone (a test) installed callbacks of its own first.
@@ -305,7 +304,17 @@ void TKvSkinCustomLayerControl::DoPaintBuffer() {
   else bmp.Clear(Color32(Color()));
 }
 
-// --- shared drawing
+// --- shared helpers
+
+void UseStateStrip(TPngPictures& set, const String& image, int count) {
+  set.SetImage(image);
+  set.SetCount(count);
+  set.SetNormal(0);
+  set.SetHot(1);
+  set.SetPressed(2);
+  if (count > 3) set.SetDisable(3);
+  set.SetActive(true);
+}
 
 void DrawLightGlow(TBitmap32& buffer, const TRect& rect, const String& text, uint32_t flags, const TFont& font,
                    const TKvLightClass& light) {

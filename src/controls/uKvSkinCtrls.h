@@ -8,6 +8,9 @@
 
 namespace kv {
 
+// Whether the component is being designed (it then draws outlines and skips run-time effects).
+inline bool Designing(const TComponent& c) { return c.InState(csDesigning); }
+
 // (sender, the new pixels per inch).
 using TKvDPIChangedEvent = TEvent<TObject*, int>;
 // (sender, the background being made, set Handled to keep what the handler drew).
@@ -113,6 +116,11 @@ class TKvSkinCustomLayerControl : public TCustomImage32 {
 
 class TKvLightClass;
 class TFont;
+class TPngPictures;
+
+// Points `set` at a state strip of `count` frames: normal 0, hot 1, pressed 2 and, with more
+// than three frames, disabled 3; the set becomes active.
+void UseStateStrip(TPngPictures& set, const String& image, int count);
 
 // The glow of `light` behind a text laid out in `rect` with the DT_* flags; the text itself is
 // drawn by the caller afterwards. Nothing when the light is off.

@@ -28,7 +28,6 @@ const TEnumNames kGradientAlignNames = {"gaCenter", "gaLeft", "gaRight"};
 // The outline every skinned control shows while designing.
 constexpr TColor32 kDesignFrameColor = Color32(23, 180, 187, 176);
 
-bool Designing(const TComponent& c) { return c.InState(csDesigning); }
 
 // One band of a gradient along its axis: pixels [From, To), the start colour at From's side
 // (StartAtFrom) or at To's.

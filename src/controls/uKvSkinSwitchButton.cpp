@@ -15,12 +15,7 @@ const TEnumNames kAlignNames = {"sbcaLeft", "sbcaRigth"};
 
 std::unique_ptr<TPngPictures> SwitchStrip(const char16_t* image) {
   auto p = std::make_unique<TPngPictures>();
-  p->SetImage(image);
-  p->SetActive(true);
-  p->SetCount(3);
-  p->SetNormal(0);
-  p->SetHot(1);
-  p->SetPressed(2);
+  UseStateStrip(*p, image, 3);
   return p;
 }
 
