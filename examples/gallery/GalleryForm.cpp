@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "GalleryFrame.h"
 #include "platform/gfx/TextConsts.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Numeric.h"
@@ -43,7 +44,9 @@ constexpr const char16_t* kPictureFiles[] = {u"landscape.png", u"badge.png", u"l
 
 TGalleryForm::TGalleryForm(TComponent* owner, const String& pictureFolder) : TForm(owner) {
   SetCaption(u"kvskin Gallery");
+  SetPosition(poDesigned);
   SetBounds(60, 40, 1000, 640);
+  AddSkinnedFrame(this);
   SetColor(kBackground);
   Font().SetName(u"DejaVu Sans");
   Font().SetSize(9);

@@ -9,8 +9,10 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "GalleryForm.h"
+#include "GalleryFrame.h"
 #include "platform/backend/Desktop.h"
 #include "platform/backend/headless/HeadlessDesktop.h"
 #include "platform/backend/x11/X11Desktop.h"
@@ -40,9 +42,26 @@ bool ParseArgs(int argc, char** argv, TOptions& o) {
   return true;
 }
 
-// Draws everything pending and saves the form's window as the server or the virtual screen
-// shows it.
-void SaveForm(kv::TWindowBackend& desktop, const kv::gallery::TGalleryForm& form, const std::string& path) {
+// The part of the screen that shows the gallery's windows with their shadows and borders.
+kv::TRect GalleryArea(const std::vector<kv::TCustomForm*>& forms) {
+  kv::TRect area;
+  for (kv::TCustomForm* f : forms) {
+    kv::TRect r;
+    kv::GetWindowRect(f->WindowHandle(), r);
+    kv::InflateRect(r, 48, 48);
+    if (area.Width() == 0) area = r;
+    else kv::UnionRect(area, area, r);
+  }
+  kv::TRect screen = kv::Rect(0, 0, 0, 0);
+  kv::GetWindowRect(kv::GetDesktopWindow(), screen);
+  kv::IntersectRect(area, area, screen);
+  return area;
+}
+
+// Draws everything pending and saves the gallery as the server or the virtual screen shows
+// it: on X11 the main window, off-screen the part of the desktop with all three windows.
+void SaveForm(kv::TWindowBackend& desktop, const kv::gallery::TGalleryForm& form,
+              const std::vector<kv::TCustomForm*>& windows, const std::string& path) {
   kv::TRect r;
   if (auto* x = dynamic_cast<kv::TX11Desktop*>(&desktop)) {
     x->PumpUntil([] { return false; }, 300);
@@ -56,8 +75,7 @@ void SaveForm(kv::TWindowBackend& desktop, const kv::gallery::TGalleryForm& form
       h->MoveMouse(p.X, p.Y);
       h->Pump();
     }
-    kv::GetWindowRect(form.WindowHandle(), r);
-    const kv::TBitmap32 shot = h->Screenshot(r);
+    const kv::TBitmap32 shot = h->Screenshot(GalleryArea(windows));
     kv::TFileStream file(kv::Utf8ToString(path), kv::fmCreate);
     shot.SaveToStream(file, kv::TImageFormat::Png);
   }
@@ -71,13 +89,19 @@ int Run(const TOptions& o) {
   app.SetTitle(u"kvskin Gallery");
   auto* form = new kv::gallery::TGalleryForm(&app);
   app.SetMainForm(form);
+  kv::TCustomForm* border = kv::gallery::MakeBorderWindow(&app);
+  kv::TCustomForm* alpha = kv::gallery::MakeAlphaWindow(&app);
   std::string shot = o.screenshot;
   if (shot.empty() && kind == kv::TBackendKind::Headless) shot = "gallery.png";
   if (shot.empty()) {
+    border->Show();
+    alpha->Show();
     app.Run();
   } else {
     form->Show();
-    SaveForm(*desktop, *form, shot);
+    border->Show();
+    alpha->Show();
+    SaveForm(*desktop, *form, {form, border, alpha}, shot);
     std::printf("%s\n", shot.c_str());
   }
   form->Free();

@@ -23,7 +23,7 @@ namespace {
 // of asking it to paint again. Installed once, in front of whatever lookup was there.
 void EnsureParentLookup() {
   static const bool installed = [] {
-    SetKvParentBackgroundLookup([](TWinControl* parent, bool fromCanvas, TKvParentBackground& out) {
+    AddKvParentBackgroundLookup([](TWinControl* parent, bool fromCanvas, TKvParentBackground& out) {
       auto* skinned = dynamic_cast<TKvSkinCustomControl*>(parent);
       if (skinned == nullptr || fromCanvas) return false;
       out.Picture = skinned->BackgroundPicture();

@@ -89,6 +89,8 @@ using TKvParentBackgroundLookup =
 // The layers above the skin (skinned forms, skinned controls, page controls) install the
 // lookup; without one every parent is painted.
 void SetKvParentBackgroundLookup(TKvParentBackgroundLookup lookup);
+// Puts lookup in front of the one installed: the earlier one answers what lookup does not.
+void AddKvParentBackgroundLookup(TKvParentBackgroundLookup lookup);
 
 // Fills dest with what lies behind the control over aRect (the control's bounds in its
 // parent's client coordinates, possibly shifted): opaque white without a parent; the part of

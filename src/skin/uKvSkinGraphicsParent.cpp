@@ -87,6 +87,14 @@ void PaintParent(TControl& control, HDC dc, TPoint from) {
 
 void SetKvParentBackgroundLookup(TKvParentBackgroundLookup lookup) { ParentLookup() = std::move(lookup); }
 
+void AddKvParentBackgroundLookup(TKvParentBackgroundLookup lookup) {
+  TKvParentBackgroundLookup before = std::move(ParentLookup());
+  ParentLookup() = [lookup = std::move(lookup), before = std::move(before)](TWinControl* parent, bool fromCanvas,
+                                                                           TKvParentBackground& out) {
+    return lookup(parent, fromCanvas, out) || (before && before(parent, fromCanvas, out));
+  };
+}
+
 void GetParentImage(TControl* control, TBitmap32* dest, const TRect& aRect) {
   if (dest == nullptr || control == nullptr) return;
   if (control->Parent() == nullptr) {

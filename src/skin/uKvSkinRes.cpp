@@ -16,10 +16,11 @@ KV_IMPLEMENT_CLASS(TKvSkinRes)
 
 namespace fs = std::filesystem;
 
-namespace {
-
 const TEnumNames kFillStyleNames = {"mfsBlur", "mfsTile", "mfsStretch", "mfs9Block"};
 const TEnumNames kSkinStyleNames = {"ssColor", "ssPicture"};
+
+namespace {
+
 // Forms that hold a skin configuration find its classes by name. (After the names above, which
 // registering reads.)
 const bool kRegistered = (RegisterClass<TKvSkinRes>(), RegisterClass<TKvFormSkinRes>(), true);

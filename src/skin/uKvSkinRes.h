@@ -16,6 +16,7 @@
 #include "platform/gfx/Color.h"
 #include "platform/rtl/Component.h"
 #include "platform/rtl/Events.h"
+#include "platform/rtl/TypeInfo.h"
 #include "skin/uKvSkinIntf.h"
 
 namespace kv {
@@ -131,6 +132,10 @@ class TKvFormSkinRes : public TPersistent {
 // The process-wide form style: made when the library starts (unless the application assigned
 // one first) and freed when it ends. Skinned forms copy their style into it and read it back.
 extern TKvFormSkinRes* gKvFormStyle;
+
+// The names of TKvFillStyle and TKvSkinStyle in form streams.
+extern const TEnumNames kFillStyleNames;
+extern const TEnumNames kSkinStyleNames;
 
 // --- the configuration file
 

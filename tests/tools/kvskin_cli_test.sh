@@ -2,7 +2,7 @@
 # The kvskin command line as a user meets it: conversions, the summary, and the exit codes
 # 0 (success), 1 (invalid input, one line on stderr) and 2 (wrong usage).
 set -u
-kvskin=$1
+kvskin=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")  # absolute: some checks run elsewhere
 sample=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -145,7 +145,7 @@ expect 2 "add without id" -- "$kvskin" skin add "$skin" "$png"
 expect 2 "skin without verb" -- "$kvskin" skin
 
 # Forms: a form file with the library's controls (its event bindings left out), resized.
-forms="$(dirname "$sample")/forms"
+forms="$(cd "$(dirname "$sample")/forms" && pwd)"
 expect 0 "render-form" -- "$kvskin" render-form "$forms/check_controls.txt" "$work/form.png"
 grep -q "320 x 200" "$work/out" || { echo "FAIL: render-form size"; cat "$work/out"; failures=$((failures + 1)); }
 expect 0 "render-form sized" -- "$kvskin" render-form "$forms/check_controls.txt" "$work/form2.png" --width 400
@@ -154,6 +154,62 @@ expect 0 "render-form buttons" -- "$kvskin" render-form "$forms/buttons.txt" "$w
 grep -q "360 x 170" "$work/out" || { echo "FAIL: render-form buttons"; cat "$work/out"; failures=$((failures + 1)); }
 expect 1 "render-form of a non-form" -- "$kvskin" render-form "$work/nosize.svg" "$work/form3.png"
 expect 2 "render-form without output" -- "$kvskin" render-form "$forms/check_controls.txt"
+
+# Input scripts: pictures of the states a script drives the form through, the same on every
+# run, picture paths relative to the current folder, and one clear line for a wrong script.
+in_dir() {  # in_dir DIR COMMAND...: runs COMMAND in DIR
+  local dir=$1
+  shift
+  (cd "$dir" && "$@")
+}
+differ() { ! cmp -s "$1" "$2" || { echo "FAIL: $3"; failures=$((failures + 1)); }; }
+same() { cmp -s "$1" "$2" || { echo "FAIL: $3"; failures=$((failures + 1)); }; }
+mkdir -p "$work/run1" "$work/run2" "$work/bad" "$work/pics"
+printf '%s\n' 'shot rest.png' 'move 56 54   # over OK' 'shot hot.png' 'down 56 54' 'shot pressed.png' \
+  'up 56 54' 'move 300 150' 'wait 300' 'shot left.png' 'screen desk.png' >"$work/press.txt"
+for run in run1 run2; do
+  expect 0 "render-form --script ($run)" -- in_dir "$work/$run" "$kvskin" render-form "$forms/buttons.txt" end.png --script ../press.txt
+done
+r="$work/run1"
+for f in rest hot pressed left desk end; do
+  [ -s "$r/$f.png" ] || { echo "FAIL: the script wrote no $f.png"; failures=$((failures + 1)); }
+  same "$r/$f.png" "$work/run2/$f.png" "the same script gave another $f.png"
+done
+differ "$r/rest.png" "$r/hot.png" "hovering OK changed nothing"
+differ "$r/hot.png" "$r/pressed.png" "pressing OK changed nothing"
+same "$r/rest.png" "$r/left.png" "with the pointer gone the form is not back at rest"
+same "$r/left.png" "$r/end.png" "OUT.png is not the form at the end of the script"
+"$kvskin" image info "$r/desk.png" | grep -q "^size: 1920 x 1080$" || { echo "FAIL: screen is not the desktop"; failures=$((failures + 1)); }
+expect 0 "the sample script" -- in_dir "$work/pics" "$kvskin" render-form "$forms/buttons.txt" b.png --script "$forms/buttons_script.txt"
+
+printf 'shot early.png\n\nclik 10 10\n' >"$work/bad/typo.txt"
+expect 1 "script with a typo" -- in_dir "$work/bad" "$kvskin" render-form "$forms/buttons.txt" x.png --script typo.txt
+[ "$(cat "$work/err")" = "typo.txt:3: unknown step 'clik' (steps: move, click, double-click, down, up, drag, key, type, wait, shot, screen)" ] ||
+  { echo "FAIL: a wrong step must be named in one line"; cat "$work/err"; failures=$((failures + 1)); }
+[ "$(ls "$work/bad")" = "typo.txt" ] || { echo "FAIL: a wrong script ran steps or wrote OUT"; ls "$work/bad"; failures=$((failures + 1)); }
+printf 'move 10 10\nkey Ctrl+Q+W\n' >"$work/bad/key.txt"
+expect 1 "script with a bad key" -- "$kvskin" render-form "$forms/buttons.txt" "$work/x.png" --script "$work/bad/key.txt"
+grep -q "key.txt:2: 'Q' is not a modifier (Ctrl, Shift or Alt) in 'Ctrl+Q+W'" "$work/err" || { echo "FAIL: bad key message"; cat "$work/err"; failures=$((failures + 1)); }
+printf 'click 5 5\nclick 1920 5\n' >"$work/bad/far.txt"
+expect 1 "script off the desktop" -- "$kvskin" render-form "$forms/buttons.txt" "$work/x.png" --script "$work/bad/far.txt"
+grep -q "far.txt:2: point (1920, 5) is off the desktop" "$work/err" || { echo "FAIL: off-desktop message"; cat "$work/err"; failures=$((failures + 1)); }
+printf 'move 5 5\nshot %s/none/x.png\n' "$work" >"$work/bad/nodir.txt"
+expect 1 "shot into a missing folder" -- "$kvskin" render-form "$forms/buttons.txt" "$work/x.png" --script "$work/bad/nodir.txt"
+grep -q "nodir.txt:2: " "$work/err" && [ "$(wc -l <"$work/err")" -eq 1 ] || { echo "FAIL: a failing step must name its line"; cat "$work/err"; failures=$((failures + 1)); }
+[ ! -e "$work/x.png" ] || { echo "FAIL: a failed script wrote OUT"; failures=$((failures + 1)); }
+expect 1 "missing script" -- "$kvskin" render-form "$forms/buttons.txt" "$work/x.png" --script "$work/none.txt"
+expect 2 "--script without a file" -- "$kvskin" render-form "$forms/buttons.txt" "$work/x.png" --script
+
+# A closed form is no error: OUT shows the desktop.
+printf 'key Alt+F4\n' >"$work/close.txt"
+expect 0 "script closing the form" -- "$kvskin" render-form "$forms/buttons.txt" "$work/closed.png" --script "$work/close.txt"
+grep -q "closed.png: 1920 x 1080" "$work/out" || { echo "FAIL: OUT of a closed form is not the desktop"; cat "$work/out"; failures=$((failures + 1)); }
+# Moving the form by its caption runs the steps inside the move loop; a script may end there.
+printf '%s\n' 'screen d0.png' 'drag 100 10 400 210' 'screen d1.png' 'shot moved.png' 'down 100 10' 'move 150 30' >"$work/move.txt"
+expect 0 "script moving the form" -- in_dir "$work" "$kvskin" render-form "$forms/buttons.txt" m.png --script move.txt
+differ "$work/d0.png" "$work/d1.png" "dragging the caption did not move the form"
+grep -q "moved.png: 360 x 170" "$work/out" && grep -q "m.png: 360 x 170" "$work/out" ||
+  { echo "FAIL: shots of the moved form"; cat "$work/out"; failures=$((failures + 1)); }
 
 [ "$failures" -eq 0 ] && echo "kvskin: all checks passed"
 [ "$failures" -eq 0 ]

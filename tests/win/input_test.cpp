@@ -92,6 +92,31 @@ TEST_F(InputTest, CaptionGetsNonClientMessagesWithHitCodeAndScreenPoint) {
   EXPECT_EQ(LParamToPoint(moves[0].second), Point(200, 110));
 }
 
+// HTOBJECT is a non-client code like the others: the window gets WM_NC* messages with it and
+// DefWindowProc starts nothing for a press on it.
+TEST_F(InputTest, HtObjectIsRoutedAsNonClient) {
+  HWND a = Make("a", WS_POPUP | WS_VISIBLE, 100, 100, 200, 100);
+  std::vector<WPARAM> moves, downs;
+  OnMessage(a, [&](HWND, UINT m, WPARAM w, LPARAM, LRESULT& result) {
+    if (m == WM_NCMOUSEMOVE) moves.push_back(w);
+    if (m == WM_NCLBUTTONDOWN) downs.push_back(w);
+    if (m != WM_NCHITTEST) return false;
+    result = HTOBJECT;
+    return true;
+  });
+  desktop_.MoveMouse(150, 150);
+  desktop_.Click(150, 150);
+  ASSERT_FALSE(moves.empty());
+  EXPECT_EQ(moves[0], static_cast<WPARAM>(HTOBJECT));
+  ASSERT_EQ(downs.size(), 1u);
+  EXPECT_EQ(downs[0], static_cast<WPARAM>(HTOBJECT));
+  EXPECT_FALSE(InMoveSizeLoop());
+  EXPECT_EQ(GetCapture(), nullptr);
+  TRect r;
+  GetWindowRect(a, r);
+  EXPECT_EQ(r, Bounds(100, 100, 200, 100));
+}
+
 TEST_F(InputTest, CaptureDeliversMovesOutsideTheWindowAsClientMessages) {
   HWND a = Make("a", kVisiblePopup, 100, 100, 100, 100);
   Make("b", kVisiblePopup, 400, 100, 100, 100);

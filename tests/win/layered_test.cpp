@@ -222,5 +222,23 @@ TEST_F(LayeredTest, SavesTheScreenAsPng) {
   EXPECT_EQ(shot.Pixel(300, 200), LerpPixel(clWhite32, kDesktop, 160));
 }
 
+// Whether per-pixel alpha is composited: on by default on the headless desktop; switching it
+// tells the top-level windows once per change.
+TEST_F(LayeredTest, CompositionCanBeSwitchedAndWindowsHearOfIt) {
+  HWND a = Make("a", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, WS_EX_LAYERED);
+  bool on = false;
+  EXPECT_TRUE(DwmIsCompositionEnabled(on));
+  EXPECT_TRUE(on);
+  ClearLog();
+  desktop_.SetCompositionEnabled(false);
+  desktop_.SetCompositionEnabled(false);
+  EXPECT_TRUE(DwmIsCompositionEnabled(on));
+  EXPECT_FALSE(on);
+  desktop_.SetCompositionEnabled(true);
+  EXPECT_EQ(Log({WM_DWMCOMPOSITIONCHANGED}),
+            (std::vector<std::string>{"a: WM_DWMCOMPOSITIONCHANGED", "a: WM_DWMCOMPOSITIONCHANGED"}));
+  DestroyWindow(a);
+}
+
 }  // namespace
 }  // namespace kv::test

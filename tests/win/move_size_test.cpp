@@ -142,6 +142,92 @@ TEST_F(MoveSizeTest, WithoutFullWindowDragTheWindowMovesAtTheEnd) {
   EXPECT_EQ(WindowRect(), Bounds(150, 140, 300, 200));
 }
 
+// Without full-window dragging an outline shows where the window will go; the window takes
+// that rectangle in one change when the drag ends, or stays put when it is cancelled.
+TEST_F(MoveSizeTest, WithoutFullWindowDragAnOutlineShowsTheNewRectangle) {
+  SystemParametersInfo(SPI_SETDRAGFULLWINDOWS, 0, nullptr, 0);
+  const TRect screen = Bounds(0, 0, 600, 500);
+  const TBitmap32 before = desktop_.Screenshot(screen);
+  std::optional<TRect> outline;
+  std::optional<TBitmap32> during;
+  ClearLog();
+  Drag(398, 298, {MoveTo(448, 318), [&] {
+                    outline = DragOutline();
+                    during.emplace(desktop_.Screenshot(screen));
+                  },
+                  Release()});
+  const TRect target = Bounds(100, 100, 350, 220);
+  ASSERT_EQ(outline, std::optional<TRect>(target));
+  ASSERT_TRUE(during.has_value());
+  TRect inner = target;
+  InflateRect(inner, -kDragOutlineWidth, -kDragOutlineWidth);
+  int inverted = 0;
+  for (int32_t y = 0; y < screen.Height(); ++y)
+    for (int32_t x = 0; x < screen.Width(); ++x) {
+      const bool band = PtInRect(target, Point(x, y)) && !PtInRect(inner, Point(x, y));
+      const TColor32 want = band && (x + y) % 2 == 0 ? before.Pixel(x, y) ^ 0x00FFFFFFu : before.Pixel(x, y);
+      if (during->Pixel(x, y) != want) {
+        ADD_FAILURE() << "pixel " << x << "," << y;
+        return;
+      }
+      inverted += band && (x + y) % 2 == 0;
+    }
+  EXPECT_GT(inverted, 0);
+  EXPECT_EQ(DragOutline(), std::nullopt);
+  EXPECT_EQ(WindowRect(), target);
+  EXPECT_EQ(Log({WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED}),
+            (std::vector<std::string>{"w: WM_WINDOWPOSCHANGING", "w: WM_WINDOWPOSCHANGED"}));
+
+  ClearLog();
+  Drag(150, 110, {MoveTo(300, 300), [this] { desktop_.PressKey(VK_ESCAPE); }});
+  desktop_.Release();
+  EXPECT_EQ(WindowRect(), target);
+  EXPECT_EQ(DragOutline(), std::nullopt);
+  EXPECT_TRUE(Log({WM_WINDOWPOSCHANGING}).empty());
+}
+
+// What a shadow's resize margin or a caption label does: release the capture and ask the
+// form for a system move or size; the loop runs from where the pointer is, with the edges
+// the command names.
+TEST_F(MoveSizeTest, SysCommandsFromAnotherWindowStartTheLoopAtThePointer) {
+  struct TCase {
+    WPARAM cmd;
+    bool post;  // a shadow posts; a label sends from inside its own button-down
+    LPARAM lParam;  // what the sender passes: nothing, or a point of its own
+    TPoint delta;
+    TRect expected;
+  };
+  const TCase cases[] = {
+      {SC_SIZE + WMSZ_LEFT, true, 0, {-20, 5}, Bounds(80, 100, 320, 200)},
+      {SC_SIZE + WMSZ_RIGHT, true, 0, {20, 5}, Bounds(100, 100, 320, 200)},
+      {SC_SIZE + WMSZ_TOP, true, 0, {5, 30}, Bounds(100, 130, 300, 170)},
+      {SC_SIZE + WMSZ_TOPLEFT, true, 0, {-10, -10}, Bounds(90, 90, 310, 210)},
+      {SC_SIZE + WMSZ_TOPRIGHT, true, 0, {-20, -10}, Bounds(100, 90, 280, 210)},
+      {SC_SIZE + WMSZ_BOTTOM, true, 0, {5, 25}, Bounds(100, 100, 300, 225)},
+      {SC_SIZE + WMSZ_BOTTOMLEFT, true, 0, {10, 10}, Bounds(110, 100, 290, 210)},
+      {SC_SIZE + WMSZ_BOTTOMRIGHT, true, 0, {50, 20}, Bounds(100, 100, 350, 220)},
+      {SC_MOVE + HTCAPTION, false, MAKELPARAM(3, 4), {30, 10}, Bounds(130, 110, 300, 200)},
+      {0xF011, false, 0, {-30, 40}, Bounds(70, 140, 300, 200)},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.cmd));
+    SetWindowPos(w_, nullptr, 100, 100, 300, 200, SWP_NOZORDER | SWP_NOACTIVATE);
+    HWND s = Make("s", WS_POPUP | WS_VISIBLE, 60, 60, 380, 280, w_, WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE);
+    OnMessage(s, [this, &c](HWND, UINT m, WPARAM, LPARAM, LRESULT&) {
+      if (m != WM_LBUTTONDOWN) return false;
+      ReleaseCapture();
+      if (c.post) PostMessage(w_, WM_SYSCOMMAND, c.cmd, c.lParam);
+      else SendMessage(w_, WM_SYSCOMMAND, c.cmd, c.lParam);
+      return true;
+    });
+    const TPoint grab{70, 70};
+    Drag(grab.X, grab.Y, {MoveTo(grab.X + c.delta.X, grab.Y + c.delta.Y), Release()});
+    EXPECT_EQ(WindowRect(), c.expected);
+    handlers_.erase(s);
+    DestroyWindow(s);
+  }
+}
+
 TEST_F(MoveSizeTest, ChildWindowsMoveInTheirParentsCoordinates) {
   HWND c = Make("c", WS_CHILD | WS_VISIBLE | WS_CAPTION, 10, 10, 100, 80, w_);
   TRect before;

@@ -313,6 +313,54 @@ TEST_F(PaintTest, SizingInvalidatesWhatWasGainedOrAllForRedrawClasses) {
   UnregisterClass(wc.lpszClassName);
 }
 
+// A class's background brush and style replaced at run time: every window of the class erases
+// with the new brush; a deleted brush erases nothing; the style decides what sizing redraws.
+TEST_F(PaintTest, ClassBrushAndStyleReplacedAtRunTime) {
+  WNDCLASS wc;
+  wc.style = CS_HREDRAW | CS_VREDRAW;
+  wc.lpfnWndProc = &WinTest::CALLBACK_Proc;
+  wc.hbrBackground = 0x00FFFFFF;
+  wc.lpszClassName = u"KvBrushTest";
+  ASSERT_NE(RegisterClass(wc), 0);
+  HWND a = CreateWindowEx(0, wc.lpszClassName, String(), WS_POPUP | WS_VISIBLE, 10, 10, 60, 40, nullptr, 0);
+  HWND b = CreateWindowEx(0, wc.lpszClassName, String(), WS_POPUP | WS_VISIBLE, 100, 10, 60, 40, nullptr, 0);
+  desktop_.Pump();
+  EXPECT_EQ(At(20, 20), kWhite);
+  const auto first = reinterpret_cast<HBRUSH>(GetClassLongPtr(a, GCLP_HBRBACKGROUND));
+  uint32_t color = 0;
+  ASSERT_TRUE(GetBrushColor(first, color));
+  EXPECT_EQ(color, 0x00FFFFFFu);
+
+  HBRUSH red = CreateSolidBrush(0x000000FF);  // COLORREF: $00BBGGRR
+  EXPECT_EQ(SetClassLongPtr(a, GCLP_HBRBACKGROUND, reinterpret_cast<LONG_PTR>(red)),
+            reinterpret_cast<LONG_PTR>(first));
+  EXPECT_EQ(GetClassLongPtr(b, GCLP_HBRBACKGROUND), reinterpret_cast<LONG_PTR>(red));  // shared
+  RedrawWindow(b, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  EXPECT_EQ(At(110, 20), Color32(0xFF, 0, 0));
+  WNDCLASS info;
+  ASSERT_TRUE(GetClassInfo(wc.lpszClassName, info));
+  EXPECT_EQ(info.hbrBackground, 0x000000FFu);
+
+  // The application deleted the brush the class still names: the background stays as it was.
+  EXPECT_TRUE(DeleteObject(red));
+  EXPECT_FALSE(DeleteObject(red));
+  EXPECT_EQ(SendMessage(b, WM_ERASEBKGND, reinterpret_cast<WPARAM>(GetDC(b)), 0), 0);
+
+  // Without CS_HREDRAW / CS_VREDRAW growing invalidates only the new part.
+  EXPECT_EQ(SetClassLongPtr(a, GCL_STYLE, 0), static_cast<LONG_PTR>(CS_HREDRAW | CS_VREDRAW));
+  EXPECT_EQ(GetClassLongPtr(a, GCL_STYLE), 0);
+  ValidateRect(a, nullptr);
+  SetWindowPos(a, nullptr, 0, 0, 80, 40, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  TRect r;
+  GetUpdateRect(a, &r, false);
+  EXPECT_EQ(r, Rect(60, 0, 80, 40));
+  EXPECT_EQ(GetClassLongPtr(a, 12345), 0);
+  EXPECT_EQ(SetClassLongPtr(nullptr, GCL_STYLE, 0), 0);
+  DestroyWindow(a);
+  DestroyWindow(b);
+  UnregisterClass(wc.lpszClassName);
+}
+
 TEST_F(PaintTest, TopLevelWindowsRepaintOnlyWhatTheyGain) {
   HWND a = Make("a", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
   HWND b = Make("b", WS_POPUP | WS_VISIBLE, 50, 50, 100, 100);

@@ -99,6 +99,94 @@ TEST_F(WindowPosTest, ShowHideAndTheirFlags) {
   EXPECT_EQ(changing.size(), 2u);
 }
 
+// A frame change that moves or shrinks the client area reports it with WM_MOVE / WM_SIZE,
+// so a window whose frame is taken over lays its contents out again.
+TEST_F(WindowPosTest, FrameChangeThatChangesTheClientSendsMoveAndSize) {
+  struct TCase {
+    const char* what;
+    TRect inset;          // what WM_NCCALCSIZE takes off each side (-1: the default frame)
+    uint32_t removeStyle;  // style removed before the frame change
+    TPoint clientPos;
+    TSize clientSize;
+  };
+  const TCase cases[] = {
+      {"own frame", Rect(2, 27, 2, 2), 0, Point(102, 127), TSize{396, 271}},
+      {"caption removed", Rect(-1, -1, -1, -1), WS_CAPTION, Point(104, 104), TSize{392, 292}},
+  };
+  for (const TCase& c : cases) {
+    HWND a = Make("a", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 400, 300);
+    bool ownFrame = false;
+    std::vector<LPARAM> moves, sizes;
+    std::vector<UINT> changed;
+    OnMessage(a, [&](HWND, UINT m, WPARAM w, LPARAM l, LRESULT& result) {
+      if (m == WM_NCCALCSIZE && w != 0 && ownFrame) {
+        TRect& r = LParamToPtr<NCCALCSIZE_PARAMS>(l)->rgrc[0];
+        r = Rect(r.Left + c.inset.Left, r.Top + c.inset.Top, r.Right - c.inset.Right, r.Bottom - c.inset.Bottom);
+        result = 0;
+        return true;
+      }
+      if (m == WM_MOVE) moves.push_back(l);
+      if (m == WM_SIZE) sizes.push_back(l);
+      if (m == WM_WINDOWPOSCHANGED) changed.push_back(LParamToPtr<WINDOWPOS>(l)->flags);
+      return false;
+    });
+    if (c.removeStyle != 0) SetWindowLongPtr(a, GWL_STYLE, GetWindowLongPtr(a, GWL_STYLE) & ~c.removeStyle);
+    ownFrame = c.inset.Left >= 0;
+    SetWindowPos(a, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    ASSERT_EQ(changed.size(), 1u) << c.what;
+    EXPECT_EQ(changed[0] & (SWP_NOMOVE | SWP_NOSIZE), SWP_NOMOVE | SWP_NOSIZE) << c.what;  // the caller's
+    EXPECT_EQ(changed[0] & (SWP_NOCLIENTMOVE | SWP_NOCLIENTSIZE), 0u) << c.what;
+    EXPECT_EQ(moves, std::vector<LPARAM>{MAKELPARAM(c.clientPos.X, c.clientPos.Y)}) << c.what;
+    EXPECT_EQ(sizes, std::vector<LPARAM>{MAKELPARAM(c.clientSize.cx, c.clientSize.cy)}) << c.what;
+    // The same frame again changes nothing, so nothing is reported.
+    moves.clear();
+    sizes.clear();
+    SetWindowPos(a, nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    EXPECT_TRUE(moves.empty() && sizes.empty()) << c.what;
+    EXPECT_EQ(changed.back() & (SWP_NOCLIENTMOVE | SWP_NOCLIENTSIZE), SWP_NOCLIENTMOVE | SWP_NOCLIENTSIZE);
+    handlers_.clear();
+    DestroyWindow(a);
+  }
+}
+
+// The flag patterns skinned frames tell a minimise ("Hide1", 368) and a hide ("Hide2", 151)
+// by, whichever way the window gets there.
+TEST_F(WindowPosTest, MinimiseAndHideFlagPatterns) {
+  struct TCase {
+    const char* what;
+    std::function<void(HWND)> act;
+    UINT pattern;
+  };
+  const TCase cases[] = {
+      {"SW_MINIMIZE", [](HWND h) { ShowWindow(h, SW_MINIMIZE); }, 368},
+      {"SC_MINIMIZE", [](HWND h) { SendMessage(h, WM_SYSCOMMAND, SC_MINIMIZE, 0); }, 368},
+      {"SW_SHOWMINIMIZED", [](HWND h) { ShowWindow(h, SW_SHOWMINIMIZED); }, 368},
+      {"SW_HIDE", [](HWND h) { ShowWindow(h, SW_HIDE); }, 151},
+  };
+  for (const TCase& c : cases) {
+    HWND a = Make("a", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 400, 300);
+    std::vector<UINT> changing;
+    OnMessage(a, [&](HWND, UINT m, WPARAM, LPARAM l, LRESULT&) {
+      if (m == WM_WINDOWPOSCHANGING) changing.push_back(LParamToPtr<WINDOWPOS>(l)->flags);
+      return false;
+    });
+    c.act(a);
+    ASSERT_FALSE(changing.empty()) << c.what;
+    EXPECT_EQ(changing.front() & c.pattern, c.pattern) << c.what;
+    // A restore is neither pattern.
+    changing.clear();
+    ShowWindow(a, SW_RESTORE);
+    for (UINT f : changing) {
+      EXPECT_NE(f & 368u, 368u) << c.what;
+      EXPECT_NE(f & 151u, 151u) << c.what;
+    }
+    handlers_.clear();
+    DestroyWindow(a);
+  }
+}
+
 TEST_F(WindowPosTest, MaximiseFillsTheWorkAreaAndRestoreReturns) {
   HWND a = Make("a", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 400, 300);
   ClearLog();

@@ -9,9 +9,9 @@ using WindowTest = WinTest;
 TEST_F(WindowTest, CreationSendsThePlatformsOrder) {
   HWND a = Make("a", WS_OVERLAPPEDWINDOW, 10, 20, 300, 200);
   ASSERT_NE(a, nullptr);
+  // A hidden overlapped window hears of its size only when it is first shown.
   EXPECT_EQ(Log(), (std::vector<std::string>{"a: WM_GETMINMAXINFO", "a: WM_NCCREATE",
-                                             "a: WM_NCCALCSIZE", "a: WM_CREATE", "a: WM_SIZE",
-                                             "a: WM_MOVE"}));
+                                             "a: WM_NCCALCSIZE", "a: WM_CREATE"}));
   // The default frame: 4-pixel sizing border and a 23-pixel caption.
   TRect client;
   GetClientRect(a, client);
@@ -19,6 +19,40 @@ TEST_F(WindowTest, CreationSendsThePlatformsOrder) {
   TPoint p{0, 0};
   ClientToScreen(a, p);
   EXPECT_EQ(p, Point(14, 47));
+}
+
+TEST_F(WindowTest, HiddenOverlappedWindowGetsItsFirstSizeWhenFirstShown) {
+  HWND a = Make("a", WS_OVERLAPPEDWINDOW, 10, 20, 300, 200);
+  const std::vector<UINT> only{WM_SHOWWINDOW, WM_WINDOWPOSCHANGED, WM_SIZE, WM_MOVE};
+  ClearLog();
+  ShowWindow(a, SW_SHOW);
+  EXPECT_EQ(Log(only), (std::vector<std::string>{"a: WM_SHOWWINDOW", "a: WM_WINDOWPOSCHANGED",
+                                                 "a: WM_SIZE", "a: WM_MOVE"}));
+  ClearLog();
+  ShowWindow(a, SW_HIDE);
+  ShowWindow(a, SW_SHOW);
+  EXPECT_EQ(Log({WM_SIZE, WM_MOVE}), std::vector<std::string>{});  // only the first time
+}
+
+TEST_F(WindowTest, PopupChildAndVisibleWindowsGetTheirSizeAtCreation) {
+  struct TCase {
+    uint32_t style;
+    bool child;
+  };
+  const TCase cases[] = {{WS_POPUP, false},
+                         {WS_OVERLAPPEDWINDOW | WS_VISIBLE, false},
+                         {WS_CHILD, true}};
+  HWND parent = Make("p", WS_POPUP, 0, 0, 400, 400);
+  for (const TCase& c : cases) {
+    ClearLog();
+    HWND w = Make("w", c.style, 10, 10, 100, 80, c.child ? parent : nullptr);
+    const std::vector<std::string> log = Log({WM_CREATE, WM_SIZE, WM_MOVE});
+    ASSERT_GE(log.size(), 3u) << c.style;
+    EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + 3),
+              (std::vector<std::string>{"w: WM_CREATE", "w: WM_SIZE", "w: WM_MOVE"}))
+        << c.style;
+    DestroyWindow(w);
+  }
 }
 
 TEST_F(WindowTest, ChildCreationNotifiesTheParent) {

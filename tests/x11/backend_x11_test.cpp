@@ -1,5 +1,8 @@
 // The X11 backend's window kinds, shapes, layered windows and the clipboard, checked on the
 // server's side of the connection.
+#include <algorithm>
+#include <tuple>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -328,6 +331,129 @@ TEST_F(X11BackendTest, LayeredWindowsWithoutACompositorAreCutToTheirVisiblePixel
   EXPECT_EQ(Extent(peer.Shape(desktop_->XWindowOf(hwnd), ShapeBounding)), Rect(0, 0, 50, 60));
   // The visible half shows its colour unpremultiplied.
   EXPECT_EQ(desktop_->Screenshot(Bounds(210, 210, 1, 1)).Pixel(0, 0), 0xFFFF0000u);
+}
+
+namespace {
+
+std::vector<HWND> gPressed;
+
+LRESULT PressLoggingProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_LBUTTONDOWN) gPressed.push_back(hwnd);
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+HWND MakePressLogger(uint32_t exStyle, const TRect& r) {
+  WNDCLASS wc;
+  wc.lpfnWndProc = &PressLoggingProc;
+  wc.hbrBackground = 0x00FFFFFF;
+  wc.lpszClassName = u"KvX11PressTest";
+  RegisterClass(wc);
+  return CreateWindowEx(exStyle, u"KvX11PressTest", u"", WS_POPUP | WS_VISIBLE, r.Left, r.Top, r.Width(),
+                        r.Height(), nullptr, 0);
+}
+
+// Our windows in the server's stacking order, bottom first.
+std::vector<Window> Stack(TPeer& peer) {
+  Window root = 0, parent = 0;
+  Window* kids = nullptr;
+  unsigned count = 0;
+  XQueryTree(peer.dpy, DefaultRootWindow(peer.dpy), &root, &parent, &kids, &count);
+  std::vector<Window> out(kids, kids + count);
+  if (kids != nullptr) XFree(kids);
+  return out;
+}
+
+}  // namespace
+
+// A click on a fully transparent pixel of a layered window goes to the window below it, on
+// the server (input shape) and in the window system.
+TEST_F(X11BackendTest, ClickOnATransparentPixelReachesTheWindowBelow) {
+  const HWND below = MakePressLogger(0, Bounds(200, 200, 200, 100));
+  const HWND layered = MakePressLogger(WS_EX_LAYERED | WS_EX_TOOLWINDOW, Bounds(200, 200, 100, 60));
+  ShowLayered(layered, HalfRed());
+  Settle();
+  TPeer peer(Display());
+  EXPECT_EQ(Extent(peer.Shape(desktop_->XWindowOf(layered), ShapeInput)), Rect(0, 0, 50, 60));
+  gPressed.clear();
+  // (The opaque half first: the press activates and raises the window it reaches.)
+  Click(210, 230);  // the half-transparent red half
+  Click(280, 230);  // the transparent half
+  Settle();
+  EXPECT_EQ(gPressed, (std::vector<HWND>{layered, below}));
+}
+
+// A shadow kept directly below its form stays there when something else (a window manager)
+// restacks the form.
+TEST_F(X11BackendTest, LayeredPopupsFollowTheirOwnerWhenItIsRestacked) {
+  const HWND owner = MakeWindow(0, WS_OVERLAPPEDWINDOW, Bounds(100, 100, 300, 200));
+  const HWND shadow = MakeWindow(WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, WS_POPUP,
+                                 Bounds(80, 80, 340, 240), owner);
+  TBitmap32 picture;
+  picture.SetSize(340, 240);
+  picture.Clear(0x40000000);
+  ShowLayered(shadow, picture);
+  SetWindowPos(shadow, owner, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  const HWND other = MakeWindow(0, WS_OVERLAPPEDWINDOW, Bounds(150, 150, 200, 100));
+  Settle();
+  TPeer peer(Display());
+  const Window ownerX = desktop_->XWindowOf(owner), shadowX = desktop_->XWindowOf(shadow);
+  const Window otherX = desktop_->XWindowOf(other);
+  ASSERT_NE(ownerX, 0u);
+  ASSERT_NE(shadowX, 0u);
+  // The frame of a managed window is what lies in the root's stack.
+  auto frameOf = [&](Window w) {
+    for (;;) {
+      Window root = 0, parent = 0;
+      Window* kids = nullptr;
+      unsigned count = 0;
+      XQueryTree(peer.dpy, w, &root, &parent, &kids, &count);
+      if (kids != nullptr) XFree(kids);
+      if (parent == root || parent == 0) return w;
+      w = parent;
+    }
+  };
+  auto indexOf = [&](Window w) {
+    const std::vector<Window> stack = Stack(peer);
+    return std::find(stack.begin(), stack.end(), frameOf(w)) - stack.begin();
+  };
+  EXPECT_EQ(indexOf(shadowX) + 1, indexOf(ownerX));
+  EXPECT_GT(indexOf(otherX), indexOf(ownerX));
+  // Someone else raises the form above the other window.
+  XRaiseWindow(peer.dpy, frameOf(ownerX));
+  XSync(peer.dpy, False);
+  Settle();
+  EXPECT_GT(indexOf(ownerX), indexOf(otherX));
+  EXPECT_EQ(indexOf(shadowX) + 1, indexOf(ownerX));
+}
+
+// The move/size loop's outline (drag-full-windows off): four bands inside the rectangle that
+// take no input, gone when the drag ends.
+TEST_F(X11BackendTest, DragOutlineIsFourBandsThatTakeNoInput) {
+  TPeer peer(Display());
+  auto shownBands = [&] {
+    std::vector<TRect> bands;
+    for (Window w : Stack(peer)) {
+      XWindowAttributes a{};
+      if (XGetWindowAttributes(peer.dpy, w, &a) == 0 || a.map_state != IsViewable || a.override_redirect == False)
+        continue;
+      bands.push_back(Bounds(a.x, a.y, a.width, a.height));
+      EXPECT_TRUE(peer.Shape(w, ShapeInput).empty());
+    }
+    return bands;
+  };
+  const std::vector<TRect> before = shownBands();
+  desktop_->DragOutlineChanged(Bounds(100, 80, 200, 150));
+  desktop_->Sync();
+  std::vector<TRect> bands = shownBands();
+  for (const TRect& b : before) bands.erase(std::remove(bands.begin(), bands.end(), b), bands.end());
+  std::sort(bands.begin(), bands.end(), [](const TRect& a, const TRect& b) {
+    return std::tie(a.Top, a.Left) < std::tie(b.Top, b.Left);
+  });
+  EXPECT_EQ(bands, (std::vector<TRect>{Bounds(100, 80, 200, 3), Bounds(100, 83, 3, 144), Bounds(297, 83, 3, 144),
+                                       Bounds(100, 227, 200, 3)}));
+  desktop_->DragOutlineChanged(std::nullopt);
+  desktop_->Sync();
+  EXPECT_EQ(shownBands().size(), before.size());
 }
 
 }  // namespace kv::test

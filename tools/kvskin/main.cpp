@@ -33,9 +33,11 @@ void PrintUsage() {
                "       kvskin skin delete FILE ID       remove image ID\n"
                "       kvskin skin sheet FILE OUT.png [--zoom N] [--filter TEXT]\n"
                "                                        contact sheet of the images, named, over a checkerboard\n"
-               "       kvskin render-form FORM OUT.png [--width W] [--height H]\n"
+               "       kvskin render-form FORM OUT.png [--width W] [--height H] [--script FILE]\n"
                "                                        show a form file with the library's controls on\n"
-               "                                        a headless desktop and save the form as a PNG\n"
+               "                                        a headless desktop, run the input steps of FILE\n"
+               "                                        (move, click, key, type, wait, shot, ...; see the\n"
+               "                                        README) and save the form as a PNG\n"
                "       kvskin skin export-builtin OUT.kvskin\n"
                "                                        write the built-in skin as a skin file\n"
                "exit codes: 0 success, 1 invalid input, 2 wrong usage\n");

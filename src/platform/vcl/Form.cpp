@@ -98,10 +98,10 @@ void TCustomForm::Loaded() {
   const int dpi = static_cast<int>(GetDpiForSystem());
   if (FScaled && FPixelsPerInch != dpi && FPixelsPerInch > 0) {
     FCurrentPPI = FPixelsPerInch;
-    const int w = MulDiv(ClientWidth(), dpi, FPixelsPerInch);
-    const int h = MulDiv(ClientHeight(), dpi, FPixelsPerInch);
+    const int w = MulDiv(FormClientWidth(), dpi, FPixelsPerInch);
+    const int h = MulDiv(FormClientHeight(), dpi, FPixelsPerInch);
     ScaleControlsForDpi(dpi);
-    SetClientSize(w, h);
+    SetFormClientSize(w, h);
   }
   if (FActiveControl != nullptr && FHandle != nullptr && FActiveControl->CanFocus())
     FActiveControl->SetFocus();
@@ -142,6 +142,45 @@ void TCustomForm::CreateParams(TCreateParams& params) {
 void TCustomForm::CreateWnd() {
   TWinControl::CreateWnd();
   if (FAlphaBlend) SetLayeredWindowAttributes(FHandle, 0, FAlphaBlendValue, LWA_ALPHA);
+  ApplyPendingClientSize();
+}
+
+// --- client size
+
+int TCustomForm::FormClientWidth() const {
+  return FHandle == nullptr && FPendingClient.cx >= 0 ? FPendingClient.cx : ClientWidth();
+}
+
+int TCustomForm::FormClientHeight() const {
+  return FHandle == nullptr && FPendingClient.cy >= 0 ? FPendingClient.cy : ClientHeight();
+}
+
+// Without a window the frame is not known yet (a window procedure may answer WM_NCCALCSIZE
+// its own way), so the outer size takes the client size for now and the client size is
+// applied again once the window exists.
+void TCustomForm::SetFormClientSize(int width, int height) {
+  if (FHandle != nullptr) {
+    SetClientSize(width >= 0 ? width : ClientWidth(), height >= 0 ? height : ClientHeight());
+    return;
+  }
+  SetBounds(FLeft, FTop, width >= 0 ? width : FWidth, height >= 0 ? height : FHeight);
+  if (width >= 0) {
+    FPendingClient.cx = width;
+    FPendingOuter.cx = FWidth;
+  }
+  if (height >= 0) {
+    FPendingClient.cy = height;
+    FPendingOuter.cy = FHeight;
+  }
+}
+
+void TCustomForm::ApplyPendingClientSize() {
+  const bool w = FPendingClient.cx >= 0 && FPendingOuter.cx == FWidth;
+  const bool h = FPendingClient.cy >= 0 && FPendingOuter.cy == FHeight;
+  const TSize want = FPendingClient;
+  FPendingClient = FPendingOuter = TSize{-1, -1};
+  if (FHandle == nullptr || (!w && !h)) return;
+  SetClientSize(w ? want.cx : ClientWidth(), h ? want.cy : ClientHeight());
 }
 
 void TCustomForm::SetBorderStyle(TFormBorderStyle value) {
@@ -183,10 +222,16 @@ void TCustomForm::UpdateWindowState() {
   ShowWindow(FHandle, cmd[FWindowState]);
 }
 
+// The layered style is switched on the window as it is, as the platform's forms do: making
+// the window again would lose its region, its timers and the windows it owns.
 void TCustomForm::SetAlphaBlend(bool value) {
   if (FAlphaBlend == value) return;
   FAlphaBlend = value;
-  RecreateWnd();
+  if (FHandle == nullptr) return;
+  const LONG_PTR ex = GetWindowLong(FHandle, GWL_EXSTYLE);
+  SetWindowLong(FHandle, GWL_EXSTYLE, value ? (ex | WS_EX_LAYERED) : (ex & ~LONG_PTR{WS_EX_LAYERED}));
+  if (value) SetLayeredWindowAttributes(FHandle, 0, FAlphaBlendValue, LWA_ALPHA);
+  else RedrawWindow(FHandle, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void TCustomForm::SetAlphaBlendValue(uint8_t value) {
@@ -464,6 +509,13 @@ void TCustomForm::WMDpiChanged(TMessage& m) {
 
 void TCustomForm::Dispatch(TMessage& m) {
   switch (m.Msg) {
+    case WM_SIZE:
+      // The state follows the window, however it was changed (a system command, ShowWindow),
+      // so the next showing keeps it.
+      if (FShowing && m.WParam <= SIZE_MAXIMIZED)
+        FWindowState = m.WParam == SIZE_MINIMIZED ? wsMinimized : m.WParam == SIZE_MAXIMIZED ? wsMaximized : wsNormal;
+      TWinControl::Dispatch(m);
+      return;
     case WM_DPICHANGED: WMDpiChanged(m); return;
     case WM_ACTIVATE: WMActivate(m); return;
     case WM_CLOSE: WMClose(m); return;

@@ -73,10 +73,10 @@ class TCustomForm : public TWinControl {
   void SetScaled(bool value) { FScaled = value; }
   int PixelsPerInch() const { return FPixelsPerInch; }
   void SetPixelsPerInch(int value);
-  int FormClientWidth() const { return ClientWidth(); }
-  int FormClientHeight() const { return ClientHeight(); }
-  void SetFormClientWidth(int v) { SetClientSize(v, ClientHeight()); }
-  void SetFormClientHeight(int v) { SetClientSize(ClientWidth(), v); }
+  int FormClientWidth() const;
+  int FormClientHeight() const;
+  void SetFormClientWidth(int v) { SetFormClientSize(v, -1); }
+  void SetFormClientHeight(int v) { SetFormClientSize(-1, v); }
   bool Active() const { return FActive; }
   bool Modal() const { return FModal; }
   TMonitor* Monitor() const;
@@ -145,6 +145,13 @@ class TCustomForm : public TWinControl {
   void CloseModal();
   void ApplyPosition();
   void UpdateWindowState();
+  // A client size given before the window exists (a form file) is kept per axis (-1: none)
+  // with the outer size it set, and applied once the window and its frame are known, unless
+  // the outer size was changed since.
+  void SetFormClientSize(int width, int height);
+  void ApplyPendingClientSize();
+  TSize FPendingClient{-1, -1};
+  TSize FPendingOuter{-1, -1};
 };
 
 class TForm : public TCustomForm {

@@ -29,9 +29,14 @@ class TWindowBackend {
   virtual void SurfaceUpdated(HWND /*topLevel*/, const TRect& /*rect*/) {}
   virtual void CursorChanged(HCURSOR /*cursor*/) {}
   virtual void CaptureChanged(HWND /*capture*/) {}
+  // The move/size loop's outline (DragOutline in Input.h) appeared, moved or went away.
+  virtual void DragOutlineChanged(const std::optional<TRect>& /*screenRect*/) {}
   // The system clipboard; a backend without one keeps the text inside the process.
   virtual bool SetClipboardText(const String& /*text*/) { return false; }
   virtual std::optional<String> ClipboardText() { return std::nullopt; }
+  // Whether per-pixel translucency of layered windows is composited on screen (asked each
+  // time; a backend re-reads it when it can change).
+  virtual bool CompositionEnabled() { return true; }
 };
 
 // Installs the backend (not owned; null restores the built-in one: a virtual clock that

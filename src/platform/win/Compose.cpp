@@ -1,5 +1,6 @@
 // The screen as the user sees it, composed from the top-level windows' surfaces.
 #include "platform/win/GdiImpl.h"
+#include "platform/win/Input.h"
 
 namespace kv {
 
@@ -19,6 +20,25 @@ void ComposeRow(const win::TWnd& w, const TColor32* src, TColor32* dst, int coun
     for (int i = 0; i < count; ++i) {
       if (keyed && (src[i] & 0x00FFFFFF) == key) continue;
       dst[i] = LerpPixel(src[i], dst[i], alpha) | 0xFF000000u;
+    }
+  }
+}
+
+// The move/size loop's outline: every other pixel of a band inside the rectangle inverted,
+// so it shows on any background and its pixels differ from what lies below.
+void DrawDragOutline(TBitmap32& out, const TRect& area, const TRect& screenRect) {
+  TRect outer = screenRect;
+  OffsetRect(outer, -area.Left, -area.Top);
+  TRect inner = outer;
+  InflateRect(inner, -kDragOutlineWidth, -kDragOutlineWidth);
+  TRect visible;
+  if (!IntersectRect(visible, outer, out.BoundsRect())) return;
+  for (int32_t y = visible.Top; y < visible.Bottom; ++y) {
+    TColor32* row = out.ScanLine(y);
+    const bool band = y < inner.Top || y >= inner.Bottom;
+    for (int32_t x = visible.Left; x < visible.Right; ++x) {
+      if (!band && x >= inner.Left && x < inner.Right) continue;
+      if (((x + area.Left + y + area.Top) & 1) == 0) row[x] ^= 0x00FFFFFFu;
     }
   }
 }
@@ -44,6 +64,7 @@ void ComposeScreen(TBitmap32& out, const TRect& area, TColor32 desktopColor) {
       for (int32_t y = r.Top; y < r.Bottom; ++y)
         ComposeRow(*w, w->surface->ScanLine(y - at.Y) + (r.Left - at.X), out.ScanLine(y) + r.Left, r.Width());
   }
+  if (const std::optional<TRect> outline = DragOutline()) DrawDragOutline(out, area, *outline);
 }
 
 const TBitmap32* WindowSurface(HWND topLevel) {

@@ -82,13 +82,15 @@ LRESULT DefNcButtonDown(const TWnd& w, WPARAM hit, LPARAM lParam) {
 }
 
 // SC_MOVE / SC_SIZE; the other commands belong to DefWindowProc. Keyboard sizing (SC_SIZE
-// without an edge) is not supported and does nothing.
-bool DefSysCommand(const TWnd& w, WPARAM wParam, LPARAM lParam) {
+// without an edge) is not supported and does nothing. The drag starts where the pointer is
+// now, whatever lParam says: a command posted or sent by another window (after it released
+// the capture) carries no point or one in its own coordinates.
+bool DefSysCommand(const TWnd& w, WPARAM wParam, LPARAM /*lParam*/) {
   const WPARAM cmd = wParam & 0xFFF0;
   if (cmd != SC_MOVE && cmd != SC_SIZE) return false;
   if ((w.style & (WS_MAXIMIZE | WS_MINIMIZE)) != 0) return true;
-  TPoint start = LParamToPoint(lParam);
-  if (lParam == 0) GetCursorPos(start);
+  TPoint start;
+  GetCursorPos(start);
   const WPARAM edge = wParam & 0x000F;
   if (cmd == SC_SIZE && edge == 0) return true;
   const LRESULT hit = cmd == SC_MOVE ? HTCAPTION : HTLEFT + static_cast<LRESULT>(edge) - 1;

@@ -106,12 +106,13 @@ bool DefPaintMessage(TWnd& w, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& r
       return true;
     }
     case WM_ERASEBKGND: {
-      // The class background, a COLORREF, is the same number as an RGB TColor.
-      const uint32_t bg = w.cls ? w.cls->wc.hbrBackground : 0xFFFFFFFF;
-      if (bg == 0xFFFFFFFF) return true;
-      FillRect(reinterpret_cast<HDC>(wParam), Bounds(0, 0, w.client.Width(), w.client.Height()),
-               static_cast<TColor>(static_cast<int32_t>(bg & 0x00FFFFFF)));
-      result = 1;
+      // The class brush, as it is now (SetClassLongPtr may have replaced it); a class
+      // without one, or whose brush was deleted, leaves the background as it is.
+      if (!w.cls) return true;
+      result = FillRect(reinterpret_cast<HDC>(wParam),
+                        Bounds(0, 0, w.client.Width(), w.client.Height()), w.cls->background)
+                   ? 1
+                   : 0;
       return true;
     }
     case WM_NCPAINT: {

@@ -29,14 +29,16 @@ void ClampTrackSize(win::TWnd& w, WINDOWPOS& wp) {
   wp.cy = std::clamp(wp.cy, mmi.ptMinTrackSize.Y, std::max(mmi.ptMinTrackSize.Y, mmi.ptMaxTrackSize.Y));
 }
 
+// WM_MOVE and WM_SIZE report the client area, so they follow the client flags, not what the
+// caller asked for: a frame change that insets the client sends both.
 void WindowPosChanged(win::TWnd& w, const WINDOWPOS& wp) {
   const HWND h = w.handle;
-  if ((wp.flags & SWP_NOMOVE) == 0) {
+  if ((wp.flags & SWP_NOCLIENTMOVE) == 0) {
     const TPoint c{w.rect.Left + w.client.Left, w.rect.Top + w.client.Top};
     SendMessage(h, WM_MOVE, 0, MAKELPARAM(c.X, c.Y));
   }
   win::TWnd* again = win::Find(h);
-  if (again == nullptr || (wp.flags & SWP_NOSIZE) != 0) return;
+  if (again == nullptr || (wp.flags & SWP_NOCLIENTSIZE) != 0) return;
   WPARAM kind = SIZE_RESTORED;
   if ((again->style & WS_MINIMIZE) != 0) kind = SIZE_MINIMIZED;
   else if ((again->style & WS_MAXIMIZE) != 0) kind = SIZE_MAXIMIZED;

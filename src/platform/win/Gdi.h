@@ -33,6 +33,14 @@ int SetWindowRgn(HWND hwnd, HRGN rgn, bool redraw);
 // Copies the window's region into rgn; NULLREGION/ERROR (0) when the window has none.
 int GetWindowRgn(HWND hwnd, HRGN rgn);
 
+// --- brushes (solid colours; owned by the caller until deleted) ---
+HBRUSH CreateSolidBrush(uint32_t colorRef);
+bool DeleteObject(HBRUSH brush);
+// The brush's colour (COLORREF); false for a deleted or unknown brush.
+bool GetBrushColor(HBRUSH brush, uint32_t& colorRef);
+// Fills with the brush's colour; nothing for a deleted or unknown brush.
+bool FillRect(HDC dc, const TRect& r, HBRUSH brush);
+
 // --- device contexts ---
 // Client area; null hwnd: a copy of the whole screen taken now, windows composed over the
 // clBackground system colour (the window system does not know a backend's wallpaper).

@@ -63,6 +63,11 @@ const TBitmap32* CursorPicture(HCURSOR cursor, TPoint& hotSpot);
 // lost.
 void RunMoveSizeLoop(HWND hwnd, LRESULT hitCode, TPoint startScreen);
 bool InMoveSizeLoop();
+// While full-window dragging is off (SPI_SETDRAGFULLWINDOWS) the loop leaves the window in
+// place and shows the rectangle it would take as an outline over the screen (screen
+// coordinates, kDragOutlineWidth pixels wide inside it); nothing at other times.
+constexpr int32_t kDragOutlineWidth = 3;
+std::optional<TRect> DragOutline();
 
 // --- input method
 HIMC ImmGetContext(HWND hwnd);

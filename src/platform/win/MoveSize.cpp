@@ -3,6 +3,7 @@
 // painting, posted messages), as in the platform's loop.
 #include <algorithm>
 
+#include "platform/win/Backend.h"
 #include "platform/win/InputImpl.h"
 #include "platform/win/MessageLoop.h"
 #include "platform/win/System.h"
@@ -25,6 +26,13 @@ struct TMoveSize {
 };
 
 bool gInLoop = false;
+std::optional<TRect> gOutline;
+
+void SetOutline(const std::optional<TRect>& r) {
+  if (gOutline == r) return;
+  gOutline = r;
+  WindowBackend().DragOutlineChanged(r);
+}
 
 bool DragFullWindows() {
   bool full = true;
@@ -86,8 +94,12 @@ void Track(TMoveSize& m, TPoint pt) {
     SendMessage(m.hwnd, WM_SIZING, static_cast<WPARAM>(m.hit - HTLEFT + 1), PtrToLParam(&r));
   }
   if (!IsWindow(m.hwnd) || r == m.rect) return;
-  if (m.fullDrag) Apply(m, r);
-  else m.rect = r;
+  if (m.fullDrag) {
+    Apply(m, r);
+  } else {
+    m.rect = r;
+    SetOutline(r);
+  }
 }
 
 enum class TStep { Go, Done, Cancel, Quit };
@@ -133,25 +145,37 @@ TStep RunLoop(TMoveSize& m) {
 // Leaves the loop state behind even when a handler throws.
 struct TLoopFlag {
   TLoopFlag() { gInLoop = true; }
-  ~TLoopFlag() { gInLoop = false; }
+  ~TLoopFlag() {
+    gInLoop = false;
+    SetOutline(std::nullopt);
+  }
   TLoopFlag(const TLoopFlag&) = delete;
   TLoopFlag& operator=(const TLoopFlag&) = delete;
 };
 
 void Finish(TMoveSize& m, TStep how) {
+  SetOutline(std::nullopt);
   if (!IsWindow(m.hwnd)) return;
-  if (how == TStep::Cancel) Apply(m, m.startRect);
-  else if (!m.fullDrag && !(m.rect == m.startRect)) Apply(m, m.rect);
+  // Without full-window dragging the window never left its place, so a cancel leaves it be.
+  if (how == TStep::Cancel) {
+    if (m.fullDrag) Apply(m, m.startRect);
+  } else if (!m.fullDrag && !(m.rect == m.startRect)) {
+    Apply(m, m.rect);
+  }
 }
 
 }  // namespace
 
-void ResetMoveSizeState() { gInLoop = false; }
+void ResetMoveSizeState() {
+  gInLoop = false;
+  SetOutline(std::nullopt);
+}
 
 }  // namespace win
 
 // Without full-window dragging (SPI_SETDRAGFULLWINDOWS off) the window keeps its place until
-// the drag ends and then takes the tracked rectangle; no outline is drawn.
+// the drag ends and then takes the tracked rectangle in one change; meanwhile the outline
+// shows where it would go.
 void RunMoveSizeLoop(HWND hwnd, LRESULT hitCode, TPoint startScreen) {
   const win::TWnd* w = win::Find(hwnd);
   const bool known = hitCode == HTCAPTION || (hitCode >= HTLEFT && hitCode <= HTBOTTOMRIGHT);
@@ -164,6 +188,7 @@ void RunMoveSizeLoop(HWND hwnd, LRESULT hitCode, TPoint startScreen) {
   m.startRect = m.rect = win::ScreenRect(*w);
   m.fullDrag = win::DragFullWindows();
   win::AskTrackSizes(m);
+  if (!m.fullDrag) win::SetOutline(m.rect);
   SetCapture(hwnd);
   SendMessage(hwnd, WM_ENTERSIZEMOVE, 0, 0);
   const win::TStep how = win::RunLoop(m);
@@ -173,5 +198,7 @@ void RunMoveSizeLoop(HWND hwnd, LRESULT hitCode, TPoint startScreen) {
 }
 
 bool InMoveSizeLoop() { return win::gInLoop; }
+
+std::optional<TRect> DragOutline() { return win::gOutline; }
 
 }  // namespace kv

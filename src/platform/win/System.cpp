@@ -1,6 +1,7 @@
 // Monitors, DPI, system metrics and system parameters, all kept inside the process.
 #include <algorithm>
 
+#include "platform/win/Backend.h"
 #include "platform/win/MessageLoop.h"
 #include "platform/win/System.h"
 #include "platform/win/WindowImpl.h"
@@ -222,6 +223,15 @@ bool SystemParametersInfo(UINT action, UINT uiParam, void* pvParam, UINT /*winIn
     case SPI_SETWHEELSCROLLLINES: s.wheelScrollLines = uiParam; return true;
     default: return false;
   }
+}
+
+bool DwmIsCompositionEnabled(bool& enabled) {
+  enabled = WindowBackend().CompositionEnabled();
+  return true;
+}
+
+void NotifyCompositionChanged() {
+  for (HWND h : std::vector<HWND>(win::TopLevels())) SendMessage(h, WM_DWMCOMPOSITIONCHANGED, 0, 0);
 }
 
 namespace win {

@@ -34,4 +34,11 @@ int GetSystemMetrics(int index);
 // UINT* or TRect*), SET actions read uiParam (or pvParam for booleans passed by value).
 bool SystemParametersInfo(UINT action, UINT uiParam, void* pvParam, UINT winIni);
 
+// Whether layered windows' per-pixel alpha is composited (the backend answers); returns
+// true, the answer in `enabled`. Without composition a layered window's alpha is only a cut.
+bool DwmIsCompositionEnabled(bool& enabled);
+// A backend whose composition turned on or off tells the top-level windows with
+// WM_DWMCOMPOSITIONCHANGED.
+void NotifyCompositionChanged();
+
 }  // namespace kv

@@ -19,6 +19,7 @@ struct HMONITOR__;
 struct HHOOK__;
 struct HIMC__;
 struct HDWP__;
+struct HBRUSH__;
 using HWND = HWND__*;
 using HDC = HDC__*;
 using HRGN = HRGN__*;
@@ -27,6 +28,7 @@ using HMONITOR = HMONITOR__*;
 using HHOOK = HHOOK__*;
 using HIMC = HIMC__*;
 using HDWP = HDWP__*;
+using HBRUSH = HBRUSH__*;
 
 using UINT = uint32_t;
 using DWORD = uint32_t;
@@ -119,7 +121,9 @@ struct WNDCLASS {
   UINT style = 0;
   WNDPROC lpfnWndProc = nullptr;
   HCURSOR hCursor = nullptr;
-  uint32_t hbrBackground = 0xFFFFFFFF;  // a COLORREF ($00BBGGRR) or 0xFFFFFFFF for none
+  // A COLORREF ($00BBGGRR) or 0xFFFFFFFF for none: registering makes the class a solid brush
+  // of it (GetClassLongPtr GCLP_HBRBACKGROUND gives that brush).
+  uint32_t hbrBackground = 0xFFFFFFFF;
   String lpszClassName;
 };
 

@@ -27,14 +27,25 @@ TRect DefaultRect(int32_t x, int32_t y, int32_t w, int32_t h) {
   return Bounds(x, y, std::max(w, 0), std::max(h, 0));
 }
 
-void SendCreateSizeMove(win::TWnd& w) {
+}  // namespace
+
+namespace win {
+
+void SendCreateSizeMove(TWnd& w) {
   const HWND h = w.handle;
-  SendMessage(h, WM_SIZE, SIZE_RESTORED, MAKELPARAM(w.client.Width(), w.client.Height()));
-  if (win::TWnd* again = win::Find(h)) {
+  WPARAM kind = SIZE_RESTORED;
+  if ((w.style & WS_MINIMIZE) != 0) kind = SIZE_MINIMIZED;
+  else if ((w.style & WS_MAXIMIZE) != 0) kind = SIZE_MAXIMIZED;
+  SendMessage(h, WM_SIZE, kind, MAKELPARAM(w.client.Width(), w.client.Height()));
+  if (TWnd* again = Find(h)) {
     const TPoint c{again->rect.Left + again->client.Left, again->rect.Top + again->client.Top};
     SendMessage(h, WM_MOVE, 0, MAKELPARAM(c.X, c.Y));
   }
 }
+
+}  // namespace win
+
+namespace {
 
 void SendDestroyTree(win::TWnd& w) {
   w.destroying = true;
@@ -141,7 +152,11 @@ HWND CreateWindowEx(uint32_t exStyle, const String& className, const String& win
     DestroyWindow(h);
     return nullptr;
   }
-  SendCreateSizeMove(*w);
+  // An overlapped window created hidden hears of its size when it is first shown; child,
+  // pop-up and visible windows right away.
+  const bool overlapped = (style & (WS_CHILD | WS_POPUP)) == 0;
+  if (overlapped && showState == 0) w->sizePending = true;
+  else win::SendCreateSizeMove(*w);
   if (child && (exStyle & WS_EX_NOPARENTNOTIFY) == 0 && win::Find(h) != nullptr)
     SendMessage(parent, WM_PARENTNOTIFY, MAKEWPARAM(WM_CREATE, static_cast<uint32_t>(id)), reinterpret_cast<LPARAM>(h));
   if (win::Find(h) == nullptr) return nullptr;
@@ -261,6 +276,28 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
         WindowBackend().WindowChanged(hwnd, TWindowChange::Style);
       break;
     }
+    default: return 0;
+  }
+  return old;
+}
+
+LONG_PTR GetClassLongPtr(HWND hwnd, int index) {
+  win::TWnd* w = win::Find(hwnd);
+  if (w == nullptr || !w->cls) return 0;
+  switch (index) {
+    case GCLP_HBRBACKGROUND: return reinterpret_cast<LONG_PTR>(w->cls->background);
+    case GCL_STYLE: return static_cast<LONG_PTR>(w->cls->wc.style);
+    default: return 0;
+  }
+}
+
+LONG_PTR SetClassLongPtr(HWND hwnd, int index, LONG_PTR value) {
+  win::TWnd* w = win::Find(hwnd);
+  if (w == nullptr || !w->cls) return 0;
+  const LONG_PTR old = GetClassLongPtr(hwnd, index);
+  switch (index) {
+    case GCLP_HBRBACKGROUND: w->cls->background = reinterpret_cast<HBRUSH>(value); break;
+    case GCL_STYLE: w->cls->wc.style = static_cast<UINT>(value); break;
     default: return 0;
   }
   return old;

@@ -15,6 +15,11 @@ ATOM RegisterClass(const WNDCLASS& wc);
 bool UnregisterClass(const String& name);
 bool GetClassInfo(const String& name, WNDCLASS& out);
 String GetClassName(HWND hwnd);
+// The window's class: GCLP_HBRBACKGROUND (an HBRUSH; the caller keeps owning a brush it
+// sets) and GCL_STYLE (CS_*). Changes apply to every window of the class from the next
+// WM_ERASEBKGND / move on. Set returns the previous value; both give 0 for other indices.
+LONG_PTR GetClassLongPtr(HWND hwnd, int index);
+LONG_PTR SetClassLongPtr(HWND hwnd, int index, LONG_PTR value);
 
 // Creates a window: WM_GETMINMAXINFO (top-level), WM_NCCREATE, WM_NCCALCSIZE, WM_CREATE, then
 // WM_SHOWWINDOW / WM_SIZE / WM_MOVE as the platform sends them. With WS_CHILD, parent is the

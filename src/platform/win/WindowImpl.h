@@ -14,6 +14,7 @@ namespace kv::win {
 
 struct TClass {
   WNDCLASS wc;
+  HBRUSH background = nullptr;  // what WM_ERASEBKGND fills with; wc.hbrBackground is not used
 };
 
 struct TSubclass {
@@ -52,6 +53,8 @@ struct TWnd {
   TRect normalRect;  // restore position while minimised or maximised
   bool destroying = false;
   bool destroyed = false;
+  // A hidden overlapped window gets its first WM_SIZE / WM_MOVE when it is first shown.
+  bool sizePending = false;
   std::map<String, intptr_t> props;  // keys upper-cased
   std::vector<TSubclass> subclasses;  // installation order; called from the back
   // Painting: the invalid part of the client area (client coordinates), whether it wants
@@ -109,6 +112,8 @@ TFrame FrameOf(const TWnd& w);
 LRESULT DefNcCalcSize(TWnd& w, TRect& r);
 
 // --- hooks between the files of the window system
+// Window.cpp: WM_SIZE then WM_MOVE with the current client area, as after creation.
+void SendCreateSizeMove(TWnd& w);
 // Messages.cpp / Timers.cpp
 uint64_t NextTimerDue();  // the next due timer tick, UINT64_MAX when none
 bool NextTimerMessage(MSG& msg, HWND filter, bool remove);

@@ -168,13 +168,21 @@ bool SetWindowPos(HWND hwnd, HWND insertAfter, int32_t x, int32_t y, int32_t cx,
   if (w->destroyed) return true;
   if (topLevel && (sized || moved)) NotifyDpiChange(hwnd, oldScreen);
   if (!IsWindow(hwnd)) return true;
-  // WM_WINDOWPOSCHANGED reports what actually happened.
+  // WM_WINDOWPOSCHANGED reports what actually happened. The caller's SWP_NOMOVE / SWP_NOSIZE
+  // stay; the client flags say whether the client area moved or changed size, which a frame
+  // change alone can do, and decide whether DefWindowProc sends WM_MOVE and WM_SIZE.
   wp.x = newRect.Left;
   wp.y = newRect.Top;
   wp.cx = newRect.Width();
   wp.cy = newRect.Height();
   if (!moved && !clientChanged) wp.flags |= SWP_NOMOVE;
   if (!sized && !clientChanged) wp.flags |= SWP_NOSIZE;
+  const TPoint oldClientPos{oldRect.Left + oldClient.Left, oldRect.Top + oldClient.Top};
+  const TPoint newClientPos{newRect.Left + w->client.Left, newRect.Top + w->client.Top};
+  wp.flags &= ~(SWP_NOCLIENTMOVE | SWP_NOCLIENTSIZE);
+  if (oldClientPos == newClientPos) wp.flags |= SWP_NOCLIENTMOVE;
+  if (oldClient.Width() == w->client.Width() && oldClient.Height() == w->client.Height())
+    wp.flags |= SWP_NOCLIENTSIZE;
   SendMessage(hwnd, WM_WINDOWPOSCHANGED, 0, PtrToLParam(&wp));
   return true;
 }
@@ -291,11 +299,17 @@ bool ShowWindow(HWND hwnd, int cmd) {
     } else {
       w->props.erase(u"KV:WASMAXIMIZED");
     }
+    // The state change reports the new client area itself.
+    w->sizePending = false;
     ChangeState(*w, to, activate);
   } else if (!wasVisible) {
     UINT flags = SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE;
     if (!activate) flags |= SWP_NOACTIVATE | SWP_NOZORDER;
     SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, flags);
+    if (w->sizePending && !w->destroyed) {
+      w->sizePending = false;
+      win::SendCreateSizeMove(*w);
+    }
   } else if (activate && w->parent == nullptr && cmd != SW_SHOWNA) {
     win::OnWindowShown(hwnd, true);
   }

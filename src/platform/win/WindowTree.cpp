@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 
+#include "platform/win/Gdi.h"
 #include "platform/win/System.h"
 #include "platform/win/WindowImpl.h"
 
@@ -198,6 +199,7 @@ ATOM RegisterClass(const WNDCLASS& wc) {
   if (classes.count(key) != 0) return 0;
   auto c = std::make_shared<win::TClass>();
   c->wc = wc;
+  if (wc.hbrBackground != 0xFFFFFFFF) c->background = CreateSolidBrush(wc.hbrBackground);
   classes.emplace(key, c);
   return static_cast<ATOM>(0xC000 + classes.size());
 }
@@ -211,6 +213,8 @@ bool GetClassInfo(const String& name, WNDCLASS& out) {
   auto c = win::FindClass(name);
   if (!c) return false;
   out = c->wc;
+  uint32_t color = 0;
+  out.hbrBackground = GetBrushColor(c->background, color) ? color : 0xFFFFFFFF;
   return true;
 }
 

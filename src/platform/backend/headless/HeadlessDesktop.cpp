@@ -31,6 +31,12 @@ THeadlessDesktop::~THeadlessDesktop() {
 
 void THeadlessDesktop::Sleep(uint32_t ms) { FNow += ms; }
 
+void THeadlessDesktop::SetCompositionEnabled(bool on) {
+  if (on == FComposition) return;
+  FComposition = on;
+  NotifyCompositionChanged();
+}
+
 void THeadlessDesktop::Advance(uint32_t ms) {
   const uint64_t target = FNow + ms;
   if (FWaitDepth > 0) {

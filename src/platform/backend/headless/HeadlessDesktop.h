@@ -78,6 +78,9 @@ class THeadlessDesktop : public TWindowBackend {
   bool SetClipboardText(const String& text) override;
   std::optional<String> ClipboardText() override;
   void CursorChanged(HCURSOR cursor) override { FCursor = cursor; }
+  bool CompositionEnabled() override { return FComposition; }
+  // Composition is on by default; turning it off or on tells the top-level windows.
+  void SetCompositionEnabled(bool on);
   HCURSOR ShownCursor() const { return FCursor; }
 
  private:
@@ -90,6 +93,7 @@ class THeadlessDesktop : public TWindowBackend {
   TColor32 FDesktopColor = 0xFF3A6EA5;
   std::optional<String> FClipboard;
   HCURSOR FCursor = nullptr;
+  bool FComposition = true;
 };
 
 }  // namespace kv

@@ -130,11 +130,29 @@ void OnExpose(TX11State& s, const XExposeEvent& ev) {
   if (xw != nullptr) xw->dirty.UnionWith(Bounds(ev.x, ev.y, ev.width, ev.height));
 }
 
+// The root reports the structure of all its children (for restacks of window-manager frames);
+// of those only configure events matter, and our own windows report theirs themselves.
+bool HandleRootStructure(TX11State& s, const XEvent& ev) {
+  if (ev.xany.window != s.root) return false;
+  switch (ev.type) {
+    case ConfigureNotify: OnRootChildConfigured(s, ev.xconfigure.window); return true;
+    case CreateNotify: case DestroyNotify: case MapNotify: case UnmapNotify: case ReparentNotify:
+    case GravityNotify: case CirculateNotify:
+      return true;
+    default: return false;
+  }
+}
+
 void HandleEvent(TX11State& s, XEvent& ev) {
   if (XFilterEvent(&ev, None) != 0) return;
+  if (HandleRootStructure(s, ev)) return;
   switch (ev.type) {
     case Expose: OnExpose(s, ev.xexpose); break;
     case ConfigureNotify: OnConfigure(s, ev.xconfigure); break;
+    case ReparentNotify:
+      // A window manager took the window into its frame (or gave it back).
+      if (TXWindow* xw = Mirror(s, WindowOf(s, ev.xreparent.window))) xw->frame = 0;
+      break;
     case MapNotify: OnMapChange(s, ev.xmap.window, true); break;
     case UnmapNotify: OnMapChange(s, ev.xunmap.window, false); break;
     case ClientMessage: OnClientMessage(s, ev.xclient); break;
@@ -184,7 +202,7 @@ TX11Desktop::TX11Desktop(const std::string& display) : FState(std::make_unique<T
   s.windowManager = x11::HasWindowManager(s);
   // A held key repeats as presses only, as the window system expects, not release-press pairs.
   XkbSetDetectableAutoRepeat(s.dpy, True, nullptr);
-  XSelectInput(s.dpy, s.root, PropertyChangeMask);
+  XSelectInput(s.dpy, s.root, PropertyChangeMask | SubstructureNotifyMask);
   s.helper = XCreateSimpleWindow(s.dpy, s.root, -10, -10, 1, 1, 0, 0, 0);
   XSelectInput(s.dpy, s.helper, PropertyChangeMask);
   x11::OpenInputMethod(s);
@@ -311,6 +329,24 @@ void TX11Desktop::SaveScreenshot(const std::string& pngPath, const TRect& area) 
 }
 
 bool TX11Desktop::Compositing() const { return FState->compositing; }
+
+void TX11Desktop::DragOutlineChanged(const std::optional<TRect>& screenRect) {
+  x11::ShowDragOutline(*FState, screenRect);
+}
+
+// A compositing manager can start or stop at any time, so the owner of _NET_WM_CM_S<screen>
+// is asked again on each question; a change is posted to the top-level windows. Layered
+// windows made before the change keep the visual they were made with until they are made
+// again.
+bool TX11Desktop::CompositionEnabled() {
+  TX11State& s = *FState;
+  const bool now = XGetSelectionOwner(s.dpy, s.atoms.netWmCmS0) != None;
+  if (now != s.compositing) {
+    s.compositing = now;
+    for (const auto& entry : s.windows) PostMessage(entry.first, WM_DWMCOMPOSITIONCHANGED, 0, 0);
+  }
+  return now;
+}
 bool TX11Desktop::WindowManager() const { return FState->windowManager; }
 bool TX11Desktop::SharedMemory() const { return FState->shm; }
 

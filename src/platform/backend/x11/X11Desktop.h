@@ -65,6 +65,8 @@ class TX11Desktop : public TWindowBackend {
   void CaptureChanged(HWND capture) override;
   bool SetClipboardText(const String& text) override;
   std::optional<String> ClipboardText() override;
+  bool CompositionEnabled() override;
+  void DragOutlineChanged(const std::optional<TRect>& screenRect) override;
 
  private:
   void HandleEvents();

@@ -41,6 +41,7 @@ struct TXWindow {
   bool shapeDirty = true;
   uint32_t style = 0, exStyle = 0;
   HWND owner = nullptr;
+  Window frame = 0;             // its ancestor just below the root (a window manager's frame); 0: not known
   XIC xic = nullptr;
   GC gc = nullptr;
   std::string title;            // UTF-8, as last given to the server
@@ -87,6 +88,7 @@ struct TX11State {
   String preedit;          // the text being composed
   UINT downAs[256] = {};   // the virtual key each pressed key code went down as
   TPoint pointer{0, 0};
+  Window outline[4] = {};  // the move/size loop's outline: top, bottom, left, right bands
 };
 
 // X11Windows.cpp
@@ -96,6 +98,9 @@ TXWindow* Mirror(TX11State& s, HWND hwnd);
 HWND WindowOf(const TX11State& s, Window xid);
 void SyncActiveWindow(TX11State& s);
 void ApplyShape(TX11State& s, HWND hwnd, TXWindow& xw);
+// A child of the root was configured (moved, sized or restacked, by us or a window manager):
+// owned layered pop-ups follow their owner's place in the stack.
+void OnRootChildConfigured(TX11State& s, Window child);
 // X11Surface.cpp
 void PushDirty(TX11State& s);
 void PushRect(TX11State& s, HWND hwnd, TXWindow& xw, const TRect& windowRect);
@@ -110,6 +115,8 @@ void CloseInputMethod(TX11State& s);
 void HandleSelectionRequest(TX11State& s, const XSelectionRequestEvent& req);
 bool OwnClipboard(TX11State& s, const std::string& utf8);
 std::optional<std::string> RequestClipboard(TX11State& s);
+// X11Outline.cpp
+void ShowDragOutline(TX11State& s, const std::optional<TRect>& screenRect);
 // X11Screen.cpp
 void ReadMonitors(TX11State& s);
 void ShowCursor(TX11State& s, HCURSOR cursor);

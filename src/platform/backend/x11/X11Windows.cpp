@@ -3,6 +3,10 @@
 // with window-manager hints for owners, stacking, the task bar and activation.
 #include <unistd.h>
 
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
 #include "platform/win/Input.h"
 #include "platform/win/WinConsts.h"
 #include "platform/win/WindowImpl.h"
@@ -155,6 +159,64 @@ void Destroy(TX11State& s, TXWindow& xw) {
   XDestroyWindow(s.dpy, xw.xid);
 }
 
+// The window's ancestor just below the root: the frame a window manager put it in, or the
+// window itself. Remembered until the window is reparented.
+Window Frame(TX11State& s, TXWindow& xw) {
+  if (xw.frame != 0) return xw.frame;
+  Window w = xw.xid;
+  for (int depth = 0; depth < 16; ++depth) {
+    Window root = 0, parent = 0;
+    Window* kids = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(s.dpy, w, &root, &parent, &kids, &count) == 0) return xw.xid;
+    if (kids != nullptr) XFree(kids);
+    if (parent == 0 || parent == root) break;
+    w = parent;
+  }
+  xw.frame = w;
+  return w;
+}
+
+// Shadows and layered borders: owned pop-ups the window manager leaves alone, drawn with
+// per-pixel alpha, whose place is directly above or below their owner.
+bool FollowsOwner(const TXWindow& xw) {
+  return xw.mapped && xw.overrideRedirect && xw.owner != nullptr && (xw.exStyle & WS_EX_LAYERED) != 0;
+}
+
+// Puts the owner's layered pop-ups against its frame in the window system's order: those
+// above it upwards from the frame, those below it downwards, each next to the previous one.
+void FollowOwner(TX11State& s, HWND owner) {
+  TXWindow* ox = Mirror(s, owner);
+  if (ox == nullptr || !ox->mapped) return;
+  const std::vector<HWND>& tops = win::TopLevels();
+  const auto at = std::find(tops.begin(), tops.end(), owner);
+  if (at == tops.end()) return;
+  const Window frame = Frame(s, *ox);
+  auto place = [&](auto first, auto last, int mode) {
+    Window sibling = frame;
+    for (auto it = first; it != last; ++it) {
+      const TXWindow* xw = Mirror(s, *it);
+      if (xw == nullptr || xw->owner != owner || !FollowsOwner(*xw)) continue;
+      XWindowChanges ch{};
+      ch.sibling = sibling;
+      ch.stack_mode = mode;
+      XConfigureWindow(s.dpy, xw->xid, CWSibling | CWStackMode, &ch);
+      sibling = xw->xid;
+    }
+  };
+  place(std::make_reverse_iterator(at), tops.rend(), Above);
+  place(at + 1, tops.end(), Below);
+}
+
+// The owners that have layered pop-ups to keep next to them.
+std::vector<HWND> OwnersFollowed(const TX11State& s) {
+  std::vector<HWND> owners;
+  for (const auto& [h, xw] : s.windows)
+    if (FollowsOwner(xw) && std::find(owners.begin(), owners.end(), xw.owner) == owners.end())
+      owners.push_back(xw.owner);
+  return owners;
+}
+
 // Our windows in the window system's order, topmost first.
 void Restack(TX11State& s) {
   std::vector<Window> order;
@@ -165,6 +227,8 @@ void Restack(TX11State& s) {
   if (order.empty()) return;
   XRaiseWindow(s.dpy, order.front());
   if (order.size() > 1) XRestackWindows(s.dpy, order.data(), static_cast<int>(order.size()));
+  // Managed windows sit in frames, which the list above cannot name.
+  for (HWND owner : OwnersFollowed(s)) FollowOwner(s, owner);
 }
 
 void Map(TX11State& s, TXWindow& xw) {
@@ -257,6 +321,13 @@ void MirrorWindow(TX11State& s, HWND hwnd, TWindowChange what) {
   if (visible) Map(s, *xw);
   else Unmap(s, *xw, minimized);
   if (what == TWindowChange::ZOrder || what == TWindowChange::Shown) Restack(s);
+}
+
+void OnRootChildConfigured(TX11State& s, Window child) {
+  for (HWND owner : OwnersFollowed(s)) {
+    TXWindow* ox = Mirror(s, owner);
+    if (ox != nullptr && ox->mapped && !ox->overrideRedirect && Frame(s, *ox) == child) FollowOwner(s, owner);
+  }
 }
 
 // Keyboard input goes where the window system's active window is; the X focus follows it.
