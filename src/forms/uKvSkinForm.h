@@ -227,6 +227,7 @@ class TKvSkinForm : public TKvHookWindowProc, public TKvNCCtrlHost {
 
   // Mask alpha while the form paints its first frames, is minimised or restored.
   void SaveAlpha();
+  void RestoredFromMinimise();
   void PutAlphaBack();
 
   bool FFlatFrame = false;

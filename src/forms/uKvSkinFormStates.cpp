@@ -135,12 +135,7 @@ void TKvSkinForm::WMSysCommand(TMessage& m) {
       Inherited(m);
       if (!*alive) return;
       if (FOldFramWidth != 0 && !IsIconic()) FFramWidth = FOldFramWidth;
-      if ((FFormState & FS_ANIMMINIMIZING) != 0) {
-        // The restored form appears only once it has painted.
-        SaveAlpha();
-        FMasking = true;
-        if (HWND h = FormHandle()) PostMessage(h, MM_SHOWINITBORDER, 0, 0);
-      }
+      RestoredFromMinimise();
       StartRestoring();
       if (*alive && FImageBorder != nullptr) {
         FImageBorder->ReAlign();
@@ -149,6 +144,19 @@ void TKvSkinForm::WMSysCommand(TMessage& m) {
       return;
     default: return Inherited(m);
   }
+}
+
+// The form came back from the task bar: it appears again only once it has painted. Also when
+// it was restored by other means than the system command (ShowWindow, the window manager),
+// which would otherwise leave the minimising mask on and the form invisible.
+void TKvSkinForm::RestoredFromMinimise() {
+  if ((FFormState & FS_ANIMMINIMIZING) == 0 || IsIconic()) return;
+  HWND h = FormHandle();
+  if (h == nullptr || !IsWindowVisible(h)) return;
+  SaveAlpha();
+  FMasking = true;
+  PostMessage(h, MM_SHOWINITBORDER, 0, 0);
+  StartRestoring();
 }
 
 void TKvSkinForm::WMWindowPosChanging(TMessage& m) {
@@ -184,6 +192,8 @@ void TKvSkinForm::WMWindowPosChanged(TMessage& m) {
   }
   const std::shared_ptr<bool> alive = FAliveFlag;
   Inherited(m);
+  if (!*alive) return;
+  RestoredFromMinimise();
   if (!*alive) return;
   KvShadowLog(u"WM_WINDOWPOSCHANGED");
   UpdateFormShadow(false);
@@ -238,6 +248,9 @@ void TKvSkinForm::UpdateFormShadow(bool aFinal) {
   if (w <= 0 || hgt <= 0) return;
   if (FImageBorder != nullptr) FImageBorder->Hide();
   if (!FShadow) FShadow = std::make_unique<TKvFormShadow>();
+  // The shadow's margin sizes only forms the user may size.
+  const TFormBorderStyle bs = FDestForm->BorderStyle();
+  FShadow->SetResizable(bs == bsSizeable || bs == bsSizeToolWin);
   const bool sameSize = w == FShadowLastW && hgt == FShadowLastH;
   if (FInSizeMove && !sameSize) {
     FShadow->StretchTo(r.Left, r.Top, w, hgt);
@@ -248,21 +261,12 @@ void TKvSkinForm::UpdateFormShadow(bool aFinal) {
     FShadow->SetSize(FShadowSize);
     FShadow->SetAlpha(FShadowAlpha);
   };
-  TBitmap32 mask;
-  auto buildMask = [&] {
-    if (FRoundWindow) {
-      BuildRoundRectMask(mask, w, hgt, 4);
-    } else {
-      mask.SetSize(w, hgt);
-      mask.Clear(0xFF000000);
-    }
-  };
+  const int radius = FRoundWindow ? 4 : 0;  // the shape of the form's mask
   if (FDestForm->AlphaBlend() && FDestForm->AlphaBlendValue() == 0) {
     if (sameSize) return;
     FShadowLastW = w, FShadowLastH = hgt, FShadowLastBuild = GetTickCount();
     configure();
-    buildMask();
-    FShadow->Prebuild(h, w, hgt, &mask);
+    FShadow->PrebuildRoundRect(h, w, hgt, radius);
     KvShadowLog(ShadowTrace({{u"UFS prebuilt ", w}, {u"x", hgt}}));
     return;
   }
@@ -280,8 +284,7 @@ void TKvSkinForm::UpdateFormShadow(bool aFinal) {
   KillTimer(h, kTimerShadow);
   FShadowLastW = w, FShadowLastH = hgt, FShadowLastBuild = now;
   configure();
-  buildMask();
-  FShadow->Update(h, r.Left, r.Top, w, hgt, &mask);
+  FShadow->UpdateRoundRect(h, r.Left, r.Top, w, hgt, radius);
   KvShadowLog(ShadowTrace({{u"UFS rebuilt ", w}, {u"x", hgt}}));
 }
 

@@ -174,6 +174,24 @@ TEST_F(SkinFormTest, ShowingMaskAlwaysComesOff) {
   desktop.Advance(100);
   EXPECT_EQ(form->AlphaBlendValue(), 200);
   EXPECT_FALSE(IsIconic(Handle()));
+  // Restored by other means than the system command (the window manager, ShowWindow).
+  ShowWindow(Handle(), SW_MINIMIZE);
+  desktop.Advance(100);
+  ShowWindow(Handle(), SW_RESTORE);
+  desktop.Advance(100);
+  EXPECT_TRUE(form->AlphaBlend());
+  EXPECT_EQ(form->AlphaBlendValue(), 200);
+  EXPECT_NE(ScreenPixel(200, 150), desktop.DesktopColor());
+}
+
+TEST_F(SkinFormTest, ShadowMarginSizesOnlyResizableForms) {
+  for (TFormBorderStyle bs : {bsSizeable, bsSingle}) {
+    NewForm([&](TForm* f) { f->SetBorderStyle(bs); });
+    skin->SetShadowEnabled(true);
+    Show();
+    desktop.Advance(100);
+    EXPECT_EQ(skin->Shadow()->Resizable(), bs == bsSizeable);
+  }
 }
 
 TEST_F(SkinFormTest, DoubleClickOnTheCaptionToggles) {

@@ -3,6 +3,7 @@
 #include "GalleryForm.h"
 #include "XvfbFixture.h"
 #include "platform/backend/headless/HeadlessDesktop.h"
+#include "platform/win/Gdi.h"
 #include "platform/win/Window.h"
 #include "platform/win/WinConsts.h"
 
@@ -26,15 +27,20 @@ TRect WindowRect(HWND h) {
 
 TPoint Centre(const TRect& r) { return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}; }
 
-// The number of pixels that differ, and the first one.
-std::string Difference(const TBitmap32& a, const TBitmap32& b) {
+// The number of pixels of the window that differ, and the first one. Pixels outside the
+// window's region (its rounded corners) show whatever lies behind the window and are skipped.
+std::string Difference(const TBitmap32& a, const TBitmap32& b, HWND window) {
   if (a.Width() != b.Width() || a.Height() != b.Height()) return "sizes differ";
+  HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+  const bool shaped = GetWindowRgn(window, rgn) != 0;
   int count = 0;
   std::string first;
   for (int y = 0; y < a.Height(); ++y)
     for (int x = 0; x < a.Width(); ++x)
-      if ((a.Pixel(x, y) | 0xFF000000u) != (b.Pixel(x, y) | 0xFF000000u) && count++ == 0)
+      if ((!shaped || PtInRegion(rgn, x, y)) && (a.Pixel(x, y) | 0xFF000000u) != (b.Pixel(x, y) | 0xFF000000u) &&
+          count++ == 0)
         first = " first at " + std::to_string(x) + "," + std::to_string(y);
+  DeleteObject(rgn);
   return count == 0 ? std::string() : std::to_string(count) + " pixels differ," + first;
 }
 
@@ -95,7 +101,7 @@ TEST_F(GalleryX11Test, AppearsAsTheHeadlessDesktopDrawsIt) {
   EXPECT_EQ(ServerRect(&viewable), WindowRect(hwnd_));
   EXPECT_TRUE(viewable);
   const TBitmap32 shot = desktop_->Screenshot(WindowRect(hwnd_));
-  EXPECT_EQ(Difference(shot, Reference()), "");
+  EXPECT_EQ(Difference(shot, Reference(), hwnd_), "");
 }
 
 TEST_F(GalleryX11Test, MovesAndSizesThroughTheMoveSizeLoop) {
@@ -114,7 +120,7 @@ TEST_F(GalleryX11Test, MovesAndSizesThroughTheMoveSizeLoop) {
   Settle(100);
   TBitmap32 expected;
   expected.Assign(WindowSurface(hwnd_));
-  EXPECT_EQ(Difference(desktop_->Screenshot(sized), expected), "");
+  EXPECT_EQ(Difference(desktop_->Screenshot(sized), expected, hwnd_), "");
 }
 
 TEST_F(GalleryX11Test, MinimisesAndRestores) {
@@ -127,7 +133,7 @@ TEST_F(GalleryX11Test, MinimisesAndRestores) {
   Settle(100);
   EXPECT_EQ(ServerRect(&viewable), WindowRect(hwnd_));
   EXPECT_TRUE(viewable);
-  EXPECT_EQ(Difference(desktop_->Screenshot(WindowRect(hwnd_)), Reference()), "");
+  EXPECT_EQ(Difference(desktop_->Screenshot(WindowRect(hwnd_)), Reference(), hwnd_), "");
 }
 
 TEST_F(GalleryX11Test, ClicksAndTypingReachTheRightControls) {

@@ -102,12 +102,14 @@ TEST_F(SkinFormX11Test, CloseButtonCloses) {
 TEST_F(SkinFormX11Test, ShadowPassesClicksThroughExceptOnItsMargin) {
   const TRect r = WindowRect(hwnd_);
   ASSERT_TRUE(IsWindowVisible(skin_->Shadow()->Handle()));
-  // Far out in the shadow's window nothing is drawn: the click reaches the window below.
-  Click(r.Left - skin_->Shadow()->Ext() + 2, r.Top + 150);
-  EXPECT_EQ(belowClicks_, 1);
   // Right next to the form the shadow is drawn and is a resize margin.
   Drag({r.Right + 3, r.Top + 150}, {r.Right + 63, r.Top + 150});
   EXPECT_EQ(WindowRect(hwnd_).Width(), r.Width() + 60);
+  EXPECT_EQ(belowClicks_, 0);
+  // Far out in the shadow's window nothing is drawn: the click reaches the window below.
+  // (Last: the click activates and raises that window.)
+  Settle(100);
+  Click(r.Left - skin_->Shadow()->Ext() + 2, r.Top + 150);
   EXPECT_EQ(belowClicks_, 1);
 }
 
