@@ -1,6 +1,8 @@
 // The skinned form: frame geometry, hit testing, regions, window states, painting.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "SkinFormFixture.h"
 #include "controls/uKvMessages.h"
 #include "forms/uKvSkinFormShadow.h"
@@ -8,6 +10,7 @@
 #include "platform/rtl/FormTree.h"
 #include "platform/rtl/Stream.h"
 #include "platform/win/MessageLoop.h"
+#include "platform/win/System.h"
 #include "platform/win/WinConsts.h"
 #include "skin/uKvSkinRes.h"
 
@@ -324,6 +327,33 @@ TEST_F(SkinFormTest, ClientSizeFromAFormFile) {
   EXPECT_EQ(form->ClientHeight(), 200);
   EXPECT_EQ(WindowRect().Width(), 324);
   EXPECT_EQ(WindowRect().Height(), 229);
+}
+
+// The form's drag-full-windows choice applies for one caption press and the system setting
+// comes back however the press ends.
+TEST_F(SkinFormTest, DragFullWindowsOverrideIsUndoneHoweverThePressEnds) {
+  skin->Options()->SetDragFullWindows(wkDisable);
+  Show();
+  auto setting = [] {
+    bool on = false;
+    SystemParametersInfo(SPI_GETDRAGFULLWINDOWS, 0, &on, 0);
+    return on;
+  };
+  ASSERT_TRUE(setting());
+  bool during = true;
+  desktop.MoveMouse(200, 12);
+  desktop.WhenIdle([&] {
+    during = setting();
+    desktop.Release();
+  });
+  desktop.Press();
+  EXPECT_FALSE(during);
+  EXPECT_TRUE(setting());
+  desktop.Advance(1000);  // not a double click
+  desktop.WhenIdle([] { throw std::runtime_error("the loop ends abnormally"); });
+  EXPECT_THROW(desktop.Press(), std::runtime_error);
+  EXPECT_TRUE(setting());
+  desktop.Release();
 }
 
 }  // namespace kv::test
