@@ -4,28 +4,14 @@
 // to buffer, a control made its own parent), after which the reader has undone everything;
 // whatever reads must show, paint and take input without fault, and free everything it made.
 #include <algorithm>
-#include <cstdint>
-#include <vector>
 
+#include "form_fuzz.h"
 #include "controls/uKvSkinCtrls.h"
-#include "platform/backend/headless/HeadlessDesktop.h"
-#include "platform/rtl/ComponentStreaming.h"
-#include "platform/rtl/Exceptions.h"
-#include "platform/rtl/Stream.h"
 #include "platform/vcl/Forms.h"
-#include "skin/uKvSkinResManager.h"
 
 namespace {
 
-kv::THeadlessDesktop& Desktop() {
-  static kv::THeadlessDesktop* desktop = [] {
-    auto* d = new kv::THeadlessDesktop;  // lives for the process, as the application does
-    kv::InstallKvSkinImageLookup();
-    kv::RegisterKvSkinControls();
-    return d;
-  }();
-  return *desktop;
-}
+kv::THeadlessDesktop& Desktop() { return kv::fuzz::FormDesktop<&kv::RegisterKvSkinControls>(); }
 
 // The pointer crosses the form's middle row, and the left button goes down and up halfway.
 void Exercise(kv::TForm& form) {
@@ -41,25 +27,12 @@ void Exercise(kv::TForm& form) {
   desktop.Advance(100);
 }
 
-// Reads the form file into `form`; false when the reader refused it (and undid everything).
-bool Read(const uint8_t* data, size_t size, kv::TForm& form) {
-  try {
-    kv::TMemoryStream in(std::vector<uint8_t>(data, data + size));
-    kv::TObjectNode tree = kv::ReadFormTree(in);
-    kv::DropEventBindings(tree, &kv::TForm::StaticClassInfo());
-    kv::ReadComponentTree(tree, &form);
-    return true;
-  } catch (const kv::Exception&) {
-    return false;
-  }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Desktop();
   auto* form = new kv::TForm(&kv::Application());
-  if (Read(data, size, *form)) {
+  if (kv::fuzz::ReadFormFile(data, size, *form)) {
     // No frame: a press on a caption or border would start the move loop, which waits for
     // input a fuzzer never gives. The controls are what is tried here.
     form->SetBorderStyle(kv::bsNone);

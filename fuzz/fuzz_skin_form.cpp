@@ -4,31 +4,17 @@
 // whatever reads must show, paint, follow the pointer over its caption, change window state
 // and size, and free everything it made, without fault.
 #include <algorithm>
-#include <cstdint>
-#include <vector>
 
+#include "form_fuzz.h"
 #include "forms/uKvSkinAlphaForm.h"
 #include "forms/uKvSkinFormsRegister.h"
-#include "platform/backend/headless/HeadlessDesktop.h"
-#include "platform/rtl/ComponentStreaming.h"
-#include "platform/rtl/Exceptions.h"
-#include "platform/rtl/Stream.h"
 #include "platform/vcl/Forms.h"
 #include "platform/win/WinConsts.h"
 #include "platform/win/Window.h"
-#include "skin/uKvSkinResManager.h"
 
 namespace {
 
-kv::THeadlessDesktop& Desktop() {
-  static kv::THeadlessDesktop* desktop = [] {
-    auto* d = new kv::THeadlessDesktop;  // lives for the process, as the application does
-    kv::InstallKvSkinImageLookup();
-    kv::RegisterKvSkinForms();
-    return d;
-  }();
-  return *desktop;
-}
+kv::THeadlessDesktop& Desktop() { return kv::fuzz::FormDesktop<&kv::RegisterKvSkinForms>(); }
 
 // The pointer crosses the caption row and the client; a click goes to the client of a skinned
 // form only (a press on a caption, a border or anywhere on an alpha form starts the move loop,
@@ -57,24 +43,12 @@ void Exercise(kv::TForm& form) {
   }
 }
 
-bool Read(const uint8_t* data, size_t size, kv::TForm& form) {
-  try {
-    kv::TMemoryStream in(std::vector<uint8_t>(data, data + size));
-    kv::TObjectNode tree = kv::ReadFormTree(in);
-    kv::DropEventBindings(tree, &kv::TForm::StaticClassInfo());
-    kv::ReadComponentTree(tree, &form);
-    return true;
-  } catch (const kv::Exception&) {
-    return false;
-  }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Desktop();
   auto* form = new kv::TForm(&kv::Application());
-  if (Read(data, size, *form)) {
+  if (kv::fuzz::ReadFormFile(data, size, *form)) {
     form->SetBounds(std::clamp(form->Left(), -100, 1000), std::clamp(form->Top(), -100, 600),
                     std::min(form->Width(), 900), std::min(form->Height(), 700));
     form->Show();

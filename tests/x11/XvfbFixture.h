@@ -12,8 +12,16 @@
 
 #include "platform/backend/x11/X11Desktop.h"
 #include "platform/win/Input.h"
+#include "platform/win/Window.h"
 
 namespace kv::test {
+
+// Where the window system has the window, on the screen.
+inline TRect WindowRect(HWND h) {
+  TRect r;
+  GetWindowRect(h, r);
+  return r;
+}
 
 class XvfbTest : public ::testing::Test {
  protected:

@@ -19,12 +19,6 @@ namespace kv::test {
 
 namespace {
 
-TRect WindowRect(HWND h) {
-  TRect r;
-  GetWindowRect(h, r);
-  return r;
-}
-
 TPoint Centre(const TRect& r) { return {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}; }
 
 // The number of pixels of the window that differ, and the first one. Pixels outside the

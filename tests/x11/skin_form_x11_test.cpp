@@ -13,16 +13,6 @@
 
 namespace kv::test {
 
-namespace {
-
-TRect WindowRect(HWND h) {
-  TRect r;
-  GetWindowRect(h, r);
-  return r;
-}
-
-}  // namespace
-
 class SkinFormX11Test : public XvfbTest {
  protected:
   void SetUp() override {

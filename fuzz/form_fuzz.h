@@ -1,0 +1,44 @@
+// What the fuzz targets of form files share: one headless desktop for the process (as the
+// application has one), with the classes form files may name registered, and reading a form
+// file into a form, where refusal by the reader (which then has undone everything) is a
+// clean answer.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/backend/headless/HeadlessDesktop.h"
+#include "platform/rtl/ComponentStreaming.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Stream.h"
+#include "platform/vcl/Forms.h"
+#include "skin/uKvSkinResManager.h"
+
+namespace kv::fuzz {
+
+// The desktop, made on first use with the skin's pictures and registerClasses() run once.
+template <void (*registerClasses)()>
+THeadlessDesktop& FormDesktop() {
+  static THeadlessDesktop* desktop = [] {
+    auto* d = new THeadlessDesktop;  // lives for the process, as the application does
+    InstallKvSkinImageLookup();
+    registerClasses();
+    return d;
+  }();
+  return *desktop;
+}
+
+// Reads the form file into `form`; false when the reader refused it.
+inline bool ReadFormFile(const uint8_t* data, size_t size, TForm& form) {
+  try {
+    TMemoryStream in(std::vector<uint8_t>(data, data + size));
+    TObjectNode tree = ReadFormTree(in);
+    DropEventBindings(tree, &TForm::StaticClassInfo());
+    ReadComponentTree(tree, &form);
+    return true;
+  } catch (const Exception&) {
+    return false;
+  }
+}
+
+}  // namespace kv::fuzz
