@@ -116,7 +116,7 @@ void TKvSkinAlphaForm::DestroyNCCtrl(TKvSkinNCCtrlBase* ctrl) {
 // Sizing edges HitTestWidth wide; elsewhere, and while maximised, the previous answer.
 LRESULT TKvSkinAlphaForm::HitTest(TPoint screen, LRESULT previous) const {
   if (FDestForm->HandleAllocated() && IsZoomed(FDestForm->WindowHandle())) return previous;
-  const int e = std::max(FHitTestWidth, 0);
+  const int e = std::clamp(FHitTestWidth, 0, 4096);  // a form file may hold any number
   const int w = FDestForm->Width(), h = FDestForm->Height();
   const TPoint p{screen.X - FDestForm->Left(), screen.Y - FDestForm->Top()};
   const struct {

@@ -341,7 +341,9 @@ bool TKvSkinForm::IsIconic() const {
   return FDestForm != nullptr && FDestForm->HandleAllocated() && kv::IsIconic(FDestForm->WindowHandle());
 }
 
-int TKvSkinForm::FrameNow() const { return IsZoomed() ? 0 : FOldFramWidth; }
+// Sizes in use are kept within kMaxCoordForCaption, whatever a form file says, so geometry
+// sums cannot overflow.
+int TKvSkinForm::FrameNow() const { return IsZoomed() ? 0 : std::clamp(FOldFramWidth, 0, kMaxCoordForCaption); }
 
 bool TKvSkinForm::HasOpaqueBorder() const { return FImageBorder != nullptr && !FImageBorder->Transparent(); }
 

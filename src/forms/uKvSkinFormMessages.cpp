@@ -181,7 +181,8 @@ void TKvSkinForm::WMNCHitTest(TMessage& m) {
   if (FDestForm->Parent() != nullptr) p = FDestForm->Parent()->ScreenToClient(p);
   p = {p.X - FDestForm->Left(), p.Y - FDestForm->Top()};
   const TSize s = WindowSize();
-  const int w = s.cx, h = s.cy, e = FHitTestWidth, t = ScaledTitleHeight(), f = FrameNow();
+  const int w = s.cx, h = s.cy, e = std::clamp(FHitTestWidth, 0, kMaxCoordForCaption), t = ScaledTitleHeight(),
+            f = FrameNow();
   const TFormBorderStyle bs = FDestForm->BorderStyle();
   const bool sizing = (bs == bsSizeable || bs == bsSizeToolWin) && !IsZoomed();
   struct TZone {

@@ -183,13 +183,15 @@ class TKvSkinNCCtrlBase : public TComponent {
   THintWindow* HintWindow();
   // Runs an event handler of the control. While one runs, a removal the control asked for
   // waits, so a handler that removes its control (and even runs a modal loop afterwards) never
-  // returns into a freed control.
+  // returns into a freed control. The handler runs from a copy: one that frees the control
+  // (or its form) some other way does not free the code it is running.
   template <class... Args>
   void Fire(const TEvent<Args...>& event, Args... args) {
     if (!event) return;
+    const auto handler = event.Get();
     ++FInHandler;
     try {
-      event(args...);
+      handler(args...);
     } catch (...) {
       EndHandler(this);
       throw;
