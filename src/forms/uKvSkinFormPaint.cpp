@@ -21,17 +21,25 @@ namespace kv {
 
 namespace {
 
-// A vertical gradient from c1 to c2 over r, drawn into bmp (only what lies in it).
+// A vertical gradient from c1 to c2 over r (at least a column wide), drawn into bmp (only
+// what lies in it). Its rows are each one colour: the visible part of one column is drawn and
+// spread along them.
 void PaintGradient(TBitmap32& bmp, TColor c1, TColor c2, const TRect& r) {
   if (bmp.Empty() || r.Height() <= 0) return;
-  HDC dc = CreateBitmapDC(&bmp);
+  TRect visible;
+  if (!IntersectRect(visible, Bounds(r.Left, r.Top, std::max(r.Width(), 1), r.Height()), bmp.BoundsRect())) return;
+  TBitmap32 column(1, visible.Height());
+  HDC dc = CreateBitmapDC(&column);
   {
     TCanvas canvas;
     canvas.SetHandle(dc);
-    FillGradient(&canvas, c1, c2, r, false);
+    FillGradient(&canvas, c1, c2, Rect(0, r.Top - visible.Top, 1, r.Bottom - visible.Top), false);
     canvas.SetHandle(nullptr);
   }
   DeleteDC(dc);
+  for (int y = visible.Top; y < visible.Bottom; ++y)
+    FillPixels(bmp.ScanLine(y) + visible.Left, static_cast<size_t>(visible.Width()), column.Pixel(0, y - visible.Top));
+  bmp.Changed();
 }
 
 void BlitToDC(HDC dc, int x, int y, TBitmap32& bmp) {
@@ -210,6 +218,37 @@ void TKvSkinForm::DrawNCSides(HDC dc, int w, int h, int t, int f, const TBitmap3
   }
 }
 
+namespace {
+
+// LineAS from (x1, y1) towards (x2, y2), its end point left out. Along an axis every pixel
+// of such a line is covered whole, so each is combined with the colour as LineAS would,
+// without its per-pixel stepping; other lines are LineAS's.
+void FrameLine(TBitmap32& b, int x1, int y1, int x2, int y2, TColor32 c) {
+  if (x1 != x2 && y1 != y2) {
+    b.LineAS(x1, y1, x2, y2, c);
+    return;
+  }
+  // The pixels drawn: from the start up to the end, exclusive, in whichever direction.
+  TRect line = x1 != x2 ? Rect(std::min(x1, x2 + 1), y1, std::max(x1 + 1, x2), y1 + 1)
+                        : Rect(x1, std::min(y1, y2 + 1), x1 + 1, std::max(y1 + 1, y2));
+  if (x1 == x2 && y1 == y2) line = TRect{};
+  const TColor32 full = SetAlpha(c, static_cast<uint8_t>(Div255((c >> 24) * 255)));
+  if (IntersectRect(line, line, b.ClipRect()))
+    for (int y = line.Top; y < line.Bottom; ++y) {
+      TColor32* row = b.ScanLine(y);
+      if (b.CombineMode() != cmBlend) {
+        for (int x = line.Left; x < line.Right; ++x) b.SetPixelT(x, y, full);
+      } else if (line.Width() >= 8) {
+        ActiveBlendKernels().BlendFill(full, row + line.Left, line.Width(), 255);
+      } else {
+        for (int x = line.Left; x < line.Right; ++x) row[x] = BlendPixel(full, row[x]);
+      }
+    }
+  b.Changed();
+}
+
+}  // namespace
+
 // Lines leave out their end point; corner dots are blended single pixels.
 void TKvSkinForm::DrawNCBoderSide(TBitmap32& b, TNCBoderSideKind kind) {
   if (FFlatFrame || IsZoomed() || FrameNow() <= 0 || b.Empty()) return;
@@ -219,13 +258,13 @@ void TKvSkinForm::DrawNCBoderSide(TBitmap32& b, TNCBoderSideKind kind) {
   const int l = c.Left, tp = c.Top, r1 = c.Right - 1, bt = c.Bottom, b1 = c.Bottom - 1;
   switch (kind) {
     case skTitle:
-      b.LineAS(l, tp, r1, tp, outer);
-      b.LineAS(l, tp, l, bt, outer);
-      b.LineAS(r1, tp, r1, bt, outer);
+      FrameLine(b, l, tp, r1, tp, outer);
+      FrameLine(b, l, tp, l, bt, outer);
+      FrameLine(b, r1, tp, r1, bt, outer);
       if (FDoubleFrame) {
-        b.LineAS(l + 1, tp + 1, r1 - 1, tp + 1, inner);
-        b.LineAS(l + 1, tp + 1, l + 1, bt, inner);
-        b.LineAS(r1 - 1, tp + 1, r1 - 1, bt, inner);
+        FrameLine(b, l + 1, tp + 1, r1 - 1, tp + 1, inner);
+        FrameLine(b, l + 1, tp + 1, l + 1, bt, inner);
+        FrameLine(b, r1 - 1, tp + 1, r1 - 1, bt, inner);
       }
       if (FRoundWindow) {
         b.SetPixelTS(1, 1, outer);
@@ -237,18 +276,18 @@ void TKvSkinForm::DrawNCBoderSide(TBitmap32& b, TNCBoderSideKind kind) {
       }
       return;
     case skLeft:
-      b.LineAS(l, tp, l, b1, outer);
-      if (FDoubleFrame) b.LineAS(l + 1, tp, l + 1, b1, inner);
+      FrameLine(b, l, tp, l, b1, outer);
+      if (FDoubleFrame) FrameLine(b, l + 1, tp, l + 1, b1, inner);
       return;
     case skRight:
-      b.LineAS(r1, tp, r1, b1, outer);
-      if (FDoubleFrame) b.LineAS(r1 - 1, tp, r1 - 1, b1, inner);
+      FrameLine(b, r1, tp, r1, b1, outer);
+      if (FDoubleFrame) FrameLine(b, r1 - 1, tp, r1 - 1, b1, inner);
       return;
     case skBottom:
-      b.LineAS(l, b1, r1, tp + b1, outer);
-      b.LineAS(l, b1 - 1, l, 2, outer);
-      b.LineAS(r1, b1 - 1, r1, 2, outer);
-      if (FDoubleFrame) b.LineAS(l + 1, b1 - 1, l + r1 - 1, b1 - 1, inner);
+      FrameLine(b, l, b1, r1, tp + b1, outer);
+      FrameLine(b, l, b1 - 1, l, 2, outer);
+      FrameLine(b, r1, b1 - 1, r1, 2, outer);
+      if (FDoubleFrame) FrameLine(b, l + 1, b1 - 1, l + r1 - 1, b1 - 1, inner);
       if (FRoundWindow) {
         b.SetPixelTS(1, tp + b1 - 1, outer);
         b.SetPixelTS(r1 - 1, tp + b1 - 1, outer);

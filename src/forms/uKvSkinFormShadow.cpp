@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "forms/uKvSkinForm.h"
 #include "platform/gfx/Blur.h"
@@ -29,29 +30,58 @@ bool ShadowComposited() {
 
 // A premultiplied picture of sw x sh with the corners of `src` (ext x ext) unscaled, its
 // edges stretched along and the centre left empty; the whole picture stretched when it is
-// too small to cut.
-void StretchNineSlice(const TBitmap32& src, TBitmap32& dst, int ext, int sw, int sh) {
-  dst.SetSize(sw, sh);
-  dst.Clear(0);
-  TBitmap32 copy;
-  copy.Assign(&src);
-  copy.SetDrawMode(dmOpaque);
+// too small to cut. `src` is drawn opaque.
+void StretchNineSlice(TBitmap32& src, TBitmap32& dst, int ext, int sw, int sh) {
+  const bool resized = dst.Width() != sw || dst.Height() != sh;
+  dst.SetSize(sw, sh);  // a new size is cleared already
+  if (!resized) dst.Clear(0);
+  src.SetDrawMode(dmOpaque);
   const int bw = src.Width(), bh = src.Height();
   if (2 * ext >= sw || 2 * ext >= sh || 2 * ext >= bw || 2 * ext >= bh) {
-    dst.Draw(Rect(0, 0, sw, sh), src.BoundsRect(), copy);
+    dst.Draw(Rect(0, 0, sw, sh), src.BoundsRect(), src);
     return;
   }
   const int e = ext;
   // Corners.
-  dst.Draw(0, 0, Rect(0, 0, e, e), copy);
-  dst.Draw(sw - e, 0, Rect(bw - e, 0, bw, e), copy);
-  dst.Draw(0, sh - e, Rect(0, bh - e, e, bh), copy);
-  dst.Draw(sw - e, sh - e, Rect(bw - e, bh - e, bw, bh), copy);
+  dst.Draw(0, 0, Rect(0, 0, e, e), src);
+  dst.Draw(sw - e, 0, Rect(bw - e, 0, bw, e), src);
+  dst.Draw(0, sh - e, Rect(0, bh - e, e, bh), src);
+  dst.Draw(sw - e, sh - e, Rect(bw - e, bh - e, bw, bh), src);
   // Edges.
-  dst.Draw(Rect(e, 0, sw - e, e), Rect(e, 0, bw - e, e), copy);
-  dst.Draw(Rect(e, sh - e, sw - e, sh), Rect(e, bh - e, bw - e, bh), copy);
-  dst.Draw(Rect(0, e, e, sh - e), Rect(0, e, e, bh - e), copy);
-  dst.Draw(Rect(sw - e, e, sw, sh - e), Rect(bw - e, e, bw, bh - e), copy);
+  dst.Draw(Rect(e, 0, sw - e, e), Rect(e, 0, bw - e, e), src);
+  dst.Draw(Rect(e, sh - e, sw - e, sh), Rect(e, bh - e, bw - e, bh), src);
+  dst.Draw(Rect(0, e, e, sh - e), Rect(0, e, e, bh - e), src);
+  dst.Draw(Rect(sw - e, e, sw, sh - e), Rect(bw - e, e, bw, bh - e), src);
+}
+
+// Fills `dst` (already sized) from the picture `t` of a smaller form of the same shape: the
+// first `lead` columns and rows and the last ones after the one column and row at `lead` are
+// the template's own; that column and row repeat to fill the rest. With `cleared` dst holds
+// zeros, so the repeated middle (below the form: empty) is written only when it is not.
+void ComposeFromTemplate(const TBitmap32& t, TBitmap32& dst, TPoint lead, bool cleared) {
+  const int w = dst.Width(), h = dst.Height(), th = t.Height();
+  const int trailX = t.Width() - lead.X - 1, trailY = th - lead.Y - 1;
+  const int mid = w - lead.X - trailX;
+  const auto bytes = [](int n) { return static_cast<size_t>(n) * sizeof(TColor32); };
+  const TColor32 centre = t.Pixel(lead.X, lead.Y);
+  for (int y = 0; y < h; ++y) {
+    const int sy = y < lead.Y ? y : (y >= h - trailY ? y - (h - th) : lead.Y);
+    const TColor32* s = t.ScanLine(sy);
+    TColor32* d = dst.ScanLine(y);
+    std::memcpy(d, s, bytes(lead.X));
+    if (sy != lead.Y || !cleared || centre != 0) FillPixels(d + lead.X, static_cast<size_t>(mid), s[lead.X]);
+    std::memcpy(d + lead.X + mid, s + lead.X + 1, bytes(trailX));
+  }
+}
+
+// Sizes the mask to w x h with the shape UpdateRoundRect names.
+void ShapeMask(TBitmap32& mask, int w, int h, int radius) {
+  if (radius > 0) {
+    BuildRoundRectMask(mask, w, h, radius);
+    return;
+  }
+  mask.SetSize(w, h);
+  mask.Clear(0xFF000000);
 }
 
 void RegisterShadowClass(WNDPROC proc) {
@@ -92,8 +122,7 @@ void TKvFormShadow::CreateWnd(HWND owner) {
   if (FWnd != nullptr) SetProp(FWnd, SHADOW_PROP, reinterpret_cast<intptr_t>(this));
 }
 
-void TKvFormShadow::BuildFrom(const TBitmap32* mask, int formW, int formH) {
-  if (mask == nullptr || mask->Empty() || formW <= 0 || formH <= 0) return;
+bool TKvFormShadow::StartBuild(int formW, int formH) {
   FExt = std::abs(FOffsetX) + std::abs(FOffsetY) + 2 * FSize + 2;
   const int64_t bw = int64_t{formW} + 2 * FExt, bh = int64_t{formH} + 2 * FExt;
   FLastW = FFormW = formW;
@@ -101,23 +130,62 @@ void TKvFormShadow::BuildFrom(const TBitmap32* mask, int formW, int formH) {
   if (bw > kMaxImageDimension || bh > kMaxImageDimension) {
     FBmp.SetSize(0, 0);  // no shadow for a form that large, not even the last one
     Hide();
+    return false;
+  }
+  return true;
+}
+
+void TKvFormShadow::BuildFrom(const TBitmap32* mask, int formW, int formH) {
+  if (mask == nullptr || mask->Empty() || formW <= 0 || formH <= 0) return;
+  if (StartBuild(formW, formH)) Render(*mask, formW, formH, FBmp);
+}
+
+// The blur, the cut-out and the opacity treat every pixel alike and each reaches FSize pixels
+// at most (the blur's boxes also count the pixels left before the bitmap's edges, which a
+// template keeps at the same distance). So a column whose mask rows, shifted and unshifted,
+// read the same over FSize pixels either side comes out the same as its neighbour: past the
+// rounded corners and the offset, every column (and row) of the picture equals the next one.
+// The template is the smallest form with one such column and row.
+void TKvFormShadow::BuildRoundRect(int formW, int formH, int radius) {
+  if (formW <= 0 || formH <= 0 || !StartBuild(formW, formH)) return;
+  radius = std::max(radius, 0);
+  const int corner = radius > 0 ? radius + 1 : 0;  // one more for the anti-aliased curve
+  const int tw = std::abs(FOffsetX) + 2 * (corner + FSize) + 1;
+  const int th = std::abs(FOffsetY) + 2 * (corner + FSize) + 1;
+  if (formW < tw || formH < th) {
+    ShapeMask(FMask, formW, formH, radius);
+    Render(FMask, formW, formH, FBmp);
     return;
   }
-  FBmp.SetSize(static_cast<int>(bw), static_cast<int>(bh));
-  FBmp.Clear(0);
-  const int mw = std::min(formW, mask->Width()), mh = std::min(formH, mask->Height());
+  const TTemplateKey key{FColor, FSize, FOffsetX, FOffsetY, radius, FAlpha};
+  if (FTemplate.Empty() || !(key == FTemplateKey)) {
+    ShapeMask(FMask, tw, th, radius);
+    Render(FMask, tw, th, FTemplate);
+    FTemplateKey = key;
+  }
+  const TPoint lead{FExt + std::max(FOffsetX, 0) + corner + FSize, FExt + std::max(FOffsetY, 0) + corner + FSize};
+  const bool resized = FBmp.Width() != formW + 2 * FExt || FBmp.Height() != formH + 2 * FExt;
+  FBmp.SetSize(formW + 2 * FExt, formH + 2 * FExt);
+  ComposeFromTemplate(FTemplate, FBmp, lead, resized);
+  FBmp.Changed();
+}
+
+void TKvFormShadow::Render(const TBitmap32& mask, int formW, int formH, TBitmap32& out) const {
+  out.SetSize(formW + 2 * FExt, formH + 2 * FExt);
+  out.Clear(0);
+  const int mw = std::min(formW, mask.Width()), mh = std::min(formH, mask.Height());
   const TColor32 rgb = FColor & 0x00FFFFFF;
   for (int y = 0; y < mh; ++y) {
-    const TColor32* m = mask->ScanLine(y);
-    TColor32* row = FBmp.ScanLine(FExt + FOffsetY + y) + FExt + FOffsetX;
+    const TColor32* m = mask.ScanLine(y);
+    TColor32* row = out.ScanLine(FExt + FOffsetY + y) + FExt + FOffsetX;
     for (int x = 0; x < mw; ++x)
       if (const TColor32 a = AlphaComponent(m[x]); a > 0) row[x] = rgb | (a << 24);
   }
-  FastBlur(FBmp, static_cast<float>(FSize));
+  FastBlur(out, static_cast<float>(FSize));
   // Nothing under the form itself.
   for (int y = 0; y < mh; ++y) {
-    const TColor32* m = mask->ScanLine(y);
-    TColor32* row = FBmp.ScanLine(FExt + y) + FExt;
+    const TColor32* m = mask.ScanLine(y);
+    TColor32* row = out.ScanLine(FExt + y) + FExt;
     for (int x = 0; x < mw; ++x)
       if (const uint32_t a = AlphaComponent(m[x]); a > 0) {
         const uint32_t keep = AlphaComponent(row[x]) * (255 - a) / 255;
@@ -125,8 +193,8 @@ void TKvFormShadow::BuildFrom(const TBitmap32* mask, int formW, int formH) {
       }
   }
   // Opacity, then premultiplied for the layered window.
-  TColor32* p = FBmp.Bits();
-  for (size_t i = 0, n = static_cast<size_t>(FBmp.Width()) * static_cast<size_t>(FBmp.Height()); i < n; ++i) {
+  TColor32* p = out.Bits();
+  for (size_t i = 0, n = static_cast<size_t>(out.Width()) * static_cast<size_t>(out.Height()); i < n; ++i) {
     const uint32_t a = uint32_t{FAlpha} * AlphaComponent(p[i]) / 255;
     p[i] = Color32(static_cast<uint8_t>(a * RedComponent(p[i]) / 255),
                    static_cast<uint8_t>(a * GreenComponent(p[i]) / 255),
@@ -144,6 +212,18 @@ void TKvFormShadow::Prebuild(HWND owner, int formW, int formH, const TBitmap32* 
   CreateWnd(owner);
   FBmp.SetDrawMode(dmBlend);
   BuildFrom(mask, formW, formH);
+}
+
+void TKvFormShadow::UpdateRoundRect(HWND owner, int left, int top, int formW, int formH, int radius) {
+  PrebuildRoundRect(owner, formW, formH, radius);
+  Flush(left, top);
+}
+
+void TKvFormShadow::PrebuildRoundRect(HWND owner, int formW, int formH, int radius) {
+  FOwner = owner;
+  CreateWnd(owner);
+  FBmp.SetDrawMode(dmBlend);
+  BuildRoundRect(formW, formH, radius);
 }
 
 void TKvFormShadow::ShowAt(int left, int top) { Flush(left, top); }
@@ -188,10 +268,8 @@ void TKvFormShadow::StretchTo(int left, int top, int formW, int formH) {
   }
   FFormW = formW;
   FFormH = formH;
-  TBitmap32 stretched;
-  StretchNineSlice(FBmp, stretched, FExt, static_cast<int>(sw), static_cast<int>(sh));
-  FBmp.SetDrawMode(dmOpaque);
-  Present(stretched, left, top);
+  StretchNineSlice(FBmp, FStretched, FExt, static_cast<int>(sw), static_cast<int>(sh));
+  Present(FStretched, left, top);
 }
 
 void TKvFormShadow::Hide() {

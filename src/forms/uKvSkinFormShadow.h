@@ -28,6 +28,11 @@ class TKvFormShadow : public TObject {
   void Update(HWND owner, int left, int top, int formW, int formH, const TBitmap32* mask);
   // The same without showing.
   void Prebuild(HWND owner, int formW, int formH, const TBitmap32* mask);
+  // Update and Prebuild for a form shaped as BuildRoundRectMask shapes it (radius 0 or less:
+  // a plain opaque rectangle). The picture is the one the mask would give, composed from a
+  // small blurred template that is kept while the settings stay the same.
+  void UpdateRoundRect(HWND owner, int left, int top, int formW, int formH, int radius);
+  void PrebuildRoundRect(HWND owner, int formW, int formH, int radius);
   // Shows the current shadow for a form at (left, top).
   void ShowAt(int left, int top);
   // Moves the window to (left - Ext, top - Ext), directly below the owner, without sizing.
@@ -62,8 +67,21 @@ class TKvFormShadow : public TObject {
   const TBitmap32& Bitmap() const { return FBmp; }
 
  private:
+  // What a template depends on.
+  struct TTemplateKey {
+    TColor32 color = 0;
+    int size = -1, offsetX = 0, offsetY = 0, radius = 0;
+    uint8_t alpha = 0;
+    friend bool operator==(const TTemplateKey&, const TTemplateKey&) = default;
+  };
+
   void CreateWnd(HWND owner);
+  // Sets Ext and the form size; false (and no shadow) for a form too large for one.
+  bool StartBuild(int formW, int formH);
   void BuildFrom(const TBitmap32* mask, int formW, int formH);
+  void BuildRoundRect(int formW, int formH, int radius);
+  // The shadow picture of a form of the mask's shape and size into `out`.
+  void Render(const TBitmap32& mask, int formW, int formH, TBitmap32& out) const;
   void Flush(int left, int top);
   // Puts the picture on the window at (left - Ext, top - Ext) and shows it below the owner.
   void Present(const TBitmap32& picture, int left, int top);
@@ -73,6 +91,10 @@ class TKvFormShadow : public TObject {
   HWND FWnd = nullptr;
   HWND FOwner = nullptr;
   TBitmap32 FBmp;
+  TBitmap32 FMask;       // the mask of the last form too small for the template
+  TBitmap32 FTemplate;   // the picture of the smallest form of the template's shape
+  TTemplateKey FTemplateKey;
+  TBitmap32 FStretched;  // what StretchTo last showed
   TColor32 FColor = 0xFF000000;
   int FSize = 8;
   int FOffsetX = 0;

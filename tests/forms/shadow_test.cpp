@@ -248,6 +248,54 @@ TEST_F(ShadowTest, SkinnedFormDrivesItsShadow) {
   EXPECT_FALSE(s->Visible());
 }
 
+// A rounded or plain rectangle's shadow is composed from a small template; it must be the
+// picture the full build makes from the same mask, for forms smaller and larger than the
+// template, any offset and blur, and after the settings change (one shadow for all cases).
+TEST_F(ShadowTest, RoundRectShadowEqualsTheOneBuiltFromItsMask) {
+  const struct {
+    int w, h, radius, size, offsetX, offsetY;
+    TColor32 color;
+    uint8_t alpha;
+  } cases[] = {
+      {400, 300, 4, 20, 0, 2, 0xFF000000, 150},  {401, 300, 4, 20, 0, 2, 0xFF000000, 150},
+      {37, 300, 4, 8, 0, 2, 0xFF000000, 110},    {38, 39, 4, 8, 0, 2, 0xFF000000, 110},
+      {10, 8, 4, 8, 0, 2, 0xFF000000, 110},      {1, 1, 4, 8, 0, 2, 0xFF000000, 110},
+      {300, 200, 0, 8, 0, 2, 0xFF000000, 110},   {19, 21, 0, 8, 0, 2, 0xFF000000, 110},
+      {250, 90, 4, 5, -7, 3, 0xFF3366CC, 200},   {250, 90, 4, 5, 6, -9, 0xFF3366CC, 255},
+      {120, 160, 12, 1, 0, 0, 0xFFFFFFFF, 90},   {120, 160, 4, 0, 3, 3, 0xFF000000, 110},
+      {120, 160, 0, 0, 0, 0, 0xFF102030, 110},   {800, 600, 4, 8, 0, 2, 0xFF000000, 110},
+  };
+  TKvFormShadow composed, built;
+  TBitmap32 shape;
+  for (const auto& c : cases) {
+    for (TKvFormShadow* s : {&composed, &built}) {
+      s->SetSize(c.size);
+      s->SetOffsetX(c.offsetX);
+      s->SetOffsetY(c.offsetY);
+      s->SetColor(c.color);
+      s->SetAlpha(c.alpha);
+    }
+    if (c.radius > 0) {
+      BuildRoundRectMask(shape, c.w, c.h, c.radius);
+    } else {
+      shape.SetSize(c.w, c.h);
+      shape.Clear(0xFF000000);
+    }
+    composed.PrebuildRoundRect(form->Handle(), c.w, c.h, c.radius);
+    built.Prebuild(form->Handle(), c.w, c.h, &shape);
+    const TBitmap32& a = composed.Bitmap();
+    const TBitmap32& b = built.Bitmap();
+    ASSERT_EQ(composed.Ext(), built.Ext()) << c.w << "x" << c.h;
+    ASSERT_EQ(a.Width(), b.Width()) << c.w << "x" << c.h;
+    ASSERT_EQ(a.Height(), b.Height()) << c.w << "x" << c.h;
+    int differing = 0;
+    for (int y = 0; y < a.Height(); ++y)
+      for (int x = 0; x < a.Width(); ++x) differing += a.Pixel(x, y) != b.Pixel(x, y);
+    EXPECT_EQ(differing, 0) << c.w << "x" << c.h << " r" << c.radius << " size " << c.size << " offset "
+                            << c.offsetX << "," << c.offsetY;
+  }
+}
+
 TEST(RoundRectMask, OpaqueBlackWithClearCorners) {
   TBitmap32 m;
   BuildRoundRectMask(m, 40, 30, 4);

@@ -53,6 +53,31 @@ TEST(Bitmap32Test, SizeAndClear) {
   EXPECT_TRUE(b.Empty());
 }
 
+// Resize keeps every pixel that still fits at its place and clears the rest, growing or
+// shrinking either way, in the memory it has or in new memory.
+TEST(Bitmap32Test, ResizeKeepsThePixelsThatFit) {
+  const struct {
+    int w, h;
+  } steps[] = {{5, 4}, {7, 4}, {3, 6}, {6, 2}, {6, 5}, {2, 2}, {40, 30}, {0, 3}, {4, 3}};
+  TBitmap32 b;
+  int oldW = 0, oldH = 0;
+  for (const auto& s : steps) {
+    // Every pixel is told apart by its place before the step.
+    for (int y = 0; y < oldH; ++y)
+      for (int x = 0; x < oldW; ++x) b.SetPixel(x, y, P(static_cast<uint32_t>(y * 100 + x + 1)));
+    b.Resize(s.w, s.h);
+    const int w = s.w > 0 && s.h > 0 ? s.w : 0, h = w > 0 ? s.h : 0;
+    ASSERT_EQ(b.Width(), w);
+    ASSERT_EQ(b.Height(), h);
+    EXPECT_EQ(b.ClipRect(), b.BoundsRect());
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        EXPECT_EQ(b.Pixel(x, y), x < oldW && y < oldH ? P(static_cast<uint32_t>(y * 100 + x + 1)) : 0u)
+            << oldW << "x" << oldH << " -> " << w << "x" << h << " at " << x << "," << y;
+    oldW = w, oldH = h;
+  }
+}
+
 TEST(Bitmap32Test, CheckedAccessStaysInside) {
   auto b = FilledBitmap(4, 4, clWhite32);
   b->SetOuterColor(0x12345678);

@@ -121,6 +121,44 @@ TEST_F(LayeredTest, PerPixelPictureComposesWithItsAlpha) {
   }
 }
 
+// The surface takes the picture from the source position: pixels the source does not
+// cover are transparent, colour-keyed ones too, and without per-pixel alpha all are opaque.
+TEST_F(LayeredTest, PictureIsTakenFromTheSourcePosition) {
+  TBitmap32 pic(6, 5);
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 6; ++x) pic.SetPixel(x, y, x == 2 ? 0x40102030u : 0x80000000u | static_cast<uint32_t>(y * 16 + x));
+  const uint32_t key = 0x302010;  // COLORREF of column 2's colour
+  const struct {
+    TPoint from;
+    TSize size;
+    DWORD flags;
+  } cases[] = {
+      {{0, 0}, {6, 5}, ULW_ALPHA}, {{2, 1}, {6, 5}, ULW_ALPHA},  {{-2, -1}, {5, 4}, ULW_ALPHA},
+      {{0, 0}, {9, 7}, ULW_ALPHA}, {{1, 0}, {4, 3}, ULW_OPAQUE}, {{0, 0}, {6, 5}, ULW_ALPHA | ULW_COLORKEY},
+      {{-1, 2}, {8, 5}, ULW_COLORKEY},
+  };
+  BLENDFUNCTION bf;
+  bf.AlphaFormat = AC_SRC_ALPHA;
+  for (const auto& c : cases) {
+    HWND a = Make("a", WS_POPUP | WS_VISIBLE, 0, 0, 3, 3, nullptr, WS_EX_LAYERED);
+    const TPoint pos{50, 50};
+    ASSERT_TRUE(UpdateLayeredWindow(a, &pos, &c.size, &pic, &c.from, key, &bf, c.flags));
+    const TBitmap32* surface = WindowSurface(a);
+    ASSERT_NE(surface, nullptr);
+    ASSERT_EQ(surface->Width(), c.size.cx);
+    ASSERT_EQ(surface->Height(), c.size.cy);
+    for (int y = 0; y < c.size.cy; ++y)
+      for (int x = 0; x < c.size.cx; ++x) {
+        const int sx = c.from.X + x, sy = c.from.Y + y;
+        TColor32 want = sx >= 0 && sy >= 0 && sx < 6 && sy < 5 ? pic.Pixel(sx, sy) : 0;
+        if ((c.flags & ULW_COLORKEY) != 0 && (want & 0xFFFFFF) == 0x102030) want = 0;
+        else if ((c.flags & ULW_ALPHA) == 0) want |= 0xFF000000u;
+        EXPECT_EQ(surface->Pixel(x, y), want) << c.from.X << "," << c.from.Y << " flags " << c.flags << " at " << x << "," << y;
+      }
+    DestroyWindow(a);
+  }
+}
+
 TEST_F(LayeredTest, PointerFallsThroughTransparentPixels) {
   HWND below = Make("below", WS_POPUP | WS_VISIBLE, 0, 0, 400, 400);
   HWND a = Make("a", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr, WS_EX_LAYERED);

@@ -1,6 +1,7 @@
 #include "platform/gfx/Bitmap32.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/gfx/GfxConsts.h"
 #include "platform/gfx/Resamplers.h"
@@ -42,20 +43,78 @@ TBitmap32::TBitmap32(TBitmap32&& other) : TBitmap32() {
 
 TBitmap32::~TBitmap32() = default;
 
+namespace {
+
+// Sizes the pixel store to `count` without keeping what it held: the memory is reused while
+// it is large enough (resizing a window every step would otherwise fault fresh pages in each
+// time) and let go when it is more than twice what is needed.
+void ReserveFor(std::vector<TColor32>& bits, size_t count) {
+  if (bits.capacity() / 2 > count) std::vector<TColor32>().swap(bits);
+}
+
+void CheckSize(int width, int height) {
+  if (int64_t{width} * height > kMaxPixels) throw EOutOfMemory(Format(consts::SBitmapTooLarge, {width, height}));
+}
+
+}  // namespace
+
 void TBitmap32::SetSize(int width, int height) {
   if (width <= 0 || height <= 0) width = height = 0;
   if (width == FWidth && height == FHeight) return;
-  if (int64_t{width} * height > kMaxPixels)
-    throw EOutOfMemory(Format(consts::SBitmapTooLarge, {width, height}));
-  std::vector<TColor32> bits(static_cast<size_t>(width) * static_cast<size_t>(height));
-  FBits.swap(bits);
+  CheckSize(width, height);
+  const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+  ReserveFor(FBits, count);
+  FBits.assign(count, 0);
   FWidth = width, FHeight = height;
   ResetClipRect();
   Changed();
 }
 
+void TBitmap32::Resize(int width, int height) {
+  if (width <= 0 || height <= 0) width = height = 0;
+  if (width == FWidth && height == FHeight) return;
+  CheckSize(width, height);
+  const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+  if (count == 0 || FBits.empty() || FBits.capacity() / 2 > count) {
+    TBitmap32 fresh(width, height);
+    const int cw = std::min(width, FWidth), ch = std::min(height, FHeight);
+    for (int y = 0; y < ch; ++y)
+      std::copy_n(ScanLine(y), cw, fresh.ScanLine(y));
+    FBits.swap(fresh.FBits);
+  } else {
+    // Rows move in place: forwards when they get shorter, backwards when they get longer.
+    const size_t oldW = static_cast<size_t>(FWidth), newW = static_cast<size_t>(width);
+    const size_t keep = std::min(oldW, newW) * sizeof(TColor32);
+    const size_t rows = static_cast<size_t>(std::min(height, FHeight));
+    if (newW < oldW)
+      for (size_t y = 1; y < rows; ++y) std::memmove(FBits.data() + y * newW, FBits.data() + y * oldW, keep);
+    if (count > FBits.size()) FBits.resize(count);
+    if (newW > oldW)
+      for (size_t y = rows; y-- > 0;) {
+        TColor32* row = FBits.data() + y * newW;
+        std::memmove(row, FBits.data() + y * oldW, keep);
+        std::fill(row + oldW, row + newW, 0);
+      }
+    FBits.resize(count);
+    std::fill(FBits.begin() + static_cast<ptrdiff_t>(rows * newW), FBits.end(), 0);
+  }
+  FWidth = width, FHeight = height;
+  ResetClipRect();
+  Changed();
+}
+
+void FillPixels(TColor32* dst, size_t count, TColor32 color) {
+  const size_t head = std::min<size_t>(count, 16);
+  std::fill_n(dst, head, color);
+  for (size_t done = head; done < count;) {
+    const size_t k = std::min(done, count - done);
+    std::memcpy(dst + done, dst, k * sizeof(TColor32));
+    done += k;
+  }
+}
+
 void TBitmap32::Clear(TColor32 color) {
-  std::fill(FBits.begin(), FBits.end(), color);
+  FillPixels(FBits.data(), FBits.size(), color);
   Changed();
 }
 

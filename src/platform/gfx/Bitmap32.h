@@ -52,6 +52,9 @@ class TBitmap32 : public TPersistent {
   // $00000000 and resets ClipRect to the bounds; the same size keeps the pixels. More than
   // 2^28 pixels raise EOutOfMemory.
   void SetSize(int width, int height);
+  // As SetSize, but the pixels that still fit keep their places (top-left anchored); only
+  // the ones gained are cleared.
+  void Resize(int width, int height);
   int Width() const { return FWidth; }
   int Height() const { return FHeight; }
   bool Empty() const { return FWidth == 0; }
@@ -216,5 +219,9 @@ class TBitmap32 : public TPersistent {
   bool FChangedInUpdate = false;
   TNotifyEvent FOnChange;
 };
+
+// Sets count pixels to color: a few stored one by one, the rest copied in doubling runs, which
+// is several times faster than a loop of 32-bit stores on long rows.
+void FillPixels(TColor32* dst, size_t count, TColor32 color);
 
 }  // namespace kv

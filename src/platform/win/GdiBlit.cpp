@@ -47,24 +47,34 @@ bool BitBlt(HDC dest, int32_t x, int32_t y, int32_t w, int32_t h, HDC src, int32
   const TSurface d = Resolve(dest);
   const TSurface s = Resolve(src);
   if (d.bitmap == nullptr || s.bitmap == nullptr) return false;
-  // Copy the source first: source and destination may be the same bitmap and overlap.
-  const TPoint s0{sx + s.origin.X, sy + s.origin.Y};
-  std::vector<TColor32> copy(static_cast<size_t>(w) * static_cast<size_t>(h));
-  std::vector<bool> has(copy.size());
-  const TRect srcBounds = s.bitmap->BoundsRect();
-  for (int32_t j = 0; j < h; ++j)
-    for (int32_t i = 0; i < w; ++i)
-      if (PtInRect(srcBounds, {s0.X + i, s0.Y + j})) {
-        const size_t k = static_cast<size_t>(j) * static_cast<size_t>(w) + static_cast<size_t>(i);
-        copy[k] = s.bitmap->Pixel(s0.X + i, s0.Y + j);
-        has[k] = true;
-      }
+  // Only source pixels inside the source bitmap are copied: `from` holds them, `s0` is where
+  // the source rectangle's top-left lies in it.
+  TPoint s0{sx + s.origin.X, sy + s.origin.Y};
+  TRect srcPart;
+  if (!IntersectRect(srcPart, Bounds(s0.X, s0.Y, w, h), s.bitmap->BoundsRect())) return true;
+  const TBitmap32* from = s.bitmap;
+  TBitmap32 copy;
+  if (s.bitmap == d.bitmap) {
+    // Source and destination may overlap: the source is copied first.
+    copy.SetSize(srcPart.Width(), srcPart.Height());
+    for (int32_t j = srcPart.Top; j < srcPart.Bottom; ++j)
+      std::copy_n(s.bitmap->ScanLine(j) + srcPart.Left, srcPart.Width(), copy.ScanLine(j - srcPart.Top));
+    s0 = {s0.X - srcPart.Left, s0.Y - srcPart.Top};
+    srcPart = copy.BoundsRect();
+    from = &copy;
+  }
+  // The destination pixels whose source pixel exists, row by row within each clip rectangle.
   const TPoint d0{x + d.origin.X, y + d.origin.Y};
-  ForClipped(d, Bounds(d0.X, d0.Y, w, h), [&](TColor32& px, int32_t px_x, int32_t px_y) {
-    const size_t k = static_cast<size_t>(px_y - d0.Y) * static_cast<size_t>(w) +
-                     static_cast<size_t>(px_x - d0.X);
-    if (has[k]) px = copy[k];
-  });
+  TRect area = srcPart;
+  OffsetRect(area, d0.X - s0.X, d0.Y - s0.Y);
+  if (!IntersectRect(area, area, d.bitmap->BoundsRect())) return true;
+  for (const TRect& c : d.clip->Rects()) {
+    TRect r;
+    if (!IntersectRect(r, c, area)) continue;
+    for (int32_t row = r.Top; row < r.Bottom; ++row)
+      std::copy_n(from->ScanLine(row - d0.Y + s0.Y) + (r.Left - d0.X + s0.X), r.Width(),
+                  d.bitmap->ScanLine(row) + r.Left);
+  }
   return true;
 }
 

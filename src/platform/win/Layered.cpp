@@ -1,5 +1,7 @@
 // Layered windows: the per-pixel picture of UpdateLayeredWindow, the constant alpha and
 // colour key of SetLayeredWindowAttributes, and where the pointer falls through them.
+#include <algorithm>
+
 #include "platform/win/Backend.h"
 #include "platform/win/GdiImpl.h"
 #include "platform/win/Window.h"
@@ -22,6 +24,28 @@ TWnd* LayeredTopLevel(HWND hwnd) {
   return w;
 }
 
+bool PerPixelPicture(const BLENDFUNCTION* blend, DWORD flags) {
+  return (flags & ULW_ALPHA) != 0 && (flags & ULW_OPAQUE) == 0 && blend != nullptr &&
+         (blend->AlphaFormat & AC_SRC_ALPHA) != 0;
+}
+
+// Whether the picture becomes the surface unchanged: per-pixel alpha, no colour key, taken
+// whole from (0, 0) by a window of its size.
+bool PictureAsIs(const TBitmap32& src, TPoint from, TSize window, const BLENDFUNCTION* blend, DWORD flags) {
+  return PerPixelPicture(blend, flags) && (flags & ULW_COLORKEY) == 0 && from.X == 0 && from.Y == 0 &&
+         src.Width() == window.cx && src.Height() == window.cy;
+}
+
+// The surface becomes a copy of the picture (no clearing first), keeping its own drawing
+// properties.
+void CopyPicture(TWnd& w, const TBitmap32& src) {
+  if (!w.surface) w.surface = std::make_unique<TBitmap32>();
+  TBitmap32 properties;
+  w.surface->CopyPropertiesTo(properties);
+  w.surface->Assign(&src);
+  properties.CopyPropertiesTo(*w.surface);
+}
+
 // The picture as the window keeps it: premultiplied, colour-keyed pixels made fully
 // transparent, and opaque unless per-pixel alpha was asked for. Pixels the source does not
 // cover are transparent.
@@ -29,17 +53,25 @@ void TakePicture(TWnd& w, const TBitmap32& src, TPoint from, uint32_t colorKey,
                  const BLENDFUNCTION* blend, DWORD flags) {
   EnsureSurface(w);
   TBitmap32& dst = *w.surface;
-  const bool perPixel = (flags & ULW_ALPHA) != 0 && (flags & ULW_OPAQUE) == 0 && blend != nullptr &&
-                        (blend->AlphaFormat & AC_SRC_ALPHA) != 0;
-  const TRect srcBounds = src.BoundsRect();
+  const bool perPixel = PerPixelPicture(blend, flags);
+  const bool keyed = (flags & ULW_COLORKEY) != 0;
+  // The columns of the surface the source covers: [x0, x1).
+  const auto x0 = static_cast<int>(std::clamp<int64_t>(-int64_t{from.X}, 0, dst.Width()));
+  const auto x1 = static_cast<int>(std::clamp<int64_t>(int64_t{src.Width()} - from.X, x0, dst.Width()));
   for (int y = 0; y < dst.Height(); ++y) {
     TColor32* row = dst.ScanLine(y);
+    const int64_t sy = int64_t{from.Y} + y;
+    if (sy < 0 || sy >= src.Height() || x0 == x1) {
+      std::fill_n(row, dst.Width(), 0);
+    } else {
+      std::fill_n(row, x0, 0);
+      std::copy_n(src.ScanLine(static_cast<int>(sy)) + from.X + x0, x1 - x0, row + x0);
+      std::fill(row + x1, row + dst.Width(), 0);
+    }
+    if (perPixel && !keyed) continue;
     for (int x = 0; x < dst.Width(); ++x) {
-      const TPoint p{from.X + x, from.Y + y};
-      TColor32 px = PtInRect(srcBounds, p) ? src.Pixel(p.X, p.Y) : 0;
-      if ((flags & ULW_COLORKEY) != 0 && Keyed(px, colorKey)) px = 0;
-      else if (!perPixel) px |= 0xFF000000u;
-      row[x] = px;
+      if (keyed && Keyed(row[x], colorKey)) row[x] = 0;
+      else if (!perPixel) row[x] |= 0xFF000000u;
     }
   }
 }
@@ -71,6 +103,13 @@ bool UpdateLayeredWindow(HWND hwnd, const TPoint* pos, const TSize* size, const 
   w->layered.colorKey = colorKey;
   w->layered.flags = flags;
   w->update.Clear();
+  // A picture that replaces every pixel as it is is copied before the window is sized, so
+  // the sizing has no old pixels to move; should the window end up another size, it is
+  // taken again below.
+  const TPoint from = srcPos != nullptr ? *srcPos : TPoint{0, 0};
+  const TSize target = size != nullptr ? *size : TSize{w->rect.Width(), w->rect.Height()};
+  const bool asIs = src != nullptr && win::PictureAsIs(*src, from, target, blend, flags);
+  if (asIs) win::CopyPicture(*w, *src);
   if (pos != nullptr || size != nullptr) {
     SetWindowPos(hwnd, nullptr, pos != nullptr ? pos->X : 0, pos != nullptr ? pos->Y : 0,
                  size != nullptr ? size->cx : 0, size != nullptr ? size->cy : 0,
@@ -81,7 +120,8 @@ bool UpdateLayeredWindow(HWND hwnd, const TPoint* pos, const TSize* size, const 
   }
   TWindowBackend& backend = WindowBackend();
   if (src != nullptr) {
-    win::TakePicture(*w, *src, srcPos != nullptr ? *srcPos : TPoint{0, 0}, colorKey, blend, flags);
+    if (!asIs || !win::PictureAsIs(*src, from, {w->rect.Width(), w->rect.Height()}, blend, flags))
+      win::TakePicture(*w, *src, from, colorKey, blend, flags);
     backend.SurfaceUpdated(hwnd, w->surface->BoundsRect());
   }
   backend.WindowChanged(hwnd, TWindowChange::Layered);

@@ -158,18 +158,9 @@ void RedrawTree(TWnd& w, const TRegion* rgn, UINT flags) {
 
 void EnsureSurface(TWnd& top) {
   const int w = std::max(top.rect.Width(), 0), h = std::max(top.rect.Height(), 0);
-  if (top.surface && top.surface->Width() == (w > 0 && h > 0 ? w : 0) &&
-      top.surface->Height() == (w > 0 && h > 0 ? h : 0))
-    return;
-  auto fresh = std::make_unique<TBitmap32>(w, h);
-  if (top.surface && !fresh->Empty()) {
-    // The pixels that still fit are kept, as the platform keeps a resized window's bits.
-    const int cw = std::min(fresh->Width(), top.surface->Width());
-    const int ch = std::min(fresh->Height(), top.surface->Height());
-    for (int y = 0; y < ch; ++y)
-      std::memcpy(fresh->ScanLine(y), top.surface->ScanLine(y), static_cast<size_t>(cw) * sizeof(TColor32));
-  }
-  top.surface = std::move(fresh);
+  if (!top.surface) top.surface = std::make_unique<TBitmap32>();
+  // The pixels that still fit are kept, as the platform keeps a resized window's bits.
+  top.surface->Resize(w, h);
 }
 
 // Shown: all of it. Hidden: what it covered. Moved child: all of it at the new place (no bits

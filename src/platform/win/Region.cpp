@@ -187,7 +187,9 @@ TRegion TRegion::RoundRect(const TRect& r, int32_t w, int32_t h) {
   h = std::min(std::abs(h), box.Height());
   if (w < 2 || h < 2) return TRegion(box);
   const double a = w / 2.0, b = h / 2.0;
-  std::vector<TRect> rows;
+  // One span a row, top to bottom: the rows go straight into bands.
+  TRegion out;
+  TBandWriter writer(out.FRects);
   for (int32_t y = box.Top; y < box.Bottom; ++y) {
     // Distance of the row's centre from the corner ellipses' centre line (0 in the straight
     // middle part).
@@ -200,9 +202,10 @@ TRegion TRegion::RoundRect(const TRect& r, int32_t w, int32_t h) {
     const double dx = a * std::sqrt(t);
     const int32_t left = static_cast<int32_t>(std::ceil(box.Left + a - dx - 0.5));
     const int32_t right = static_cast<int32_t>(std::floor(box.Right - a + dx - 0.5)) + 1;
-    if (right > left) rows.push_back({std::max(left, box.Left), y, std::min(right, box.Right), y + 1});
+    const int32_t l = std::max(left, box.Left), rt = std::min(right, box.Right);
+    if (rt > l) writer.Add(y, y + 1, {{l, rt}});
   }
-  return FromRects(rows);
+  return out;
 }
 
 TRegion TRegion::Ellipse(const TRect& r) {
