@@ -38,8 +38,7 @@ void BM_SkinFormResizeStep(benchmark::State& state, bool rebuildShadow) {
   int step = 0;
   for (auto _ : state) {
     const int w = kW + (step++ & 1);  // every step a new size
-    SetWindowPos(h, nullptr, 0, 0, w, kH, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    SendMessage(h, WM_NCPAINT, 1, 0);
+    SetWindowPos(h, nullptr, 0, 0, w, kH, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);  // paints the frame
     if (rebuildShadow) skin->UpdateFormShadow(true);
     UpdateWindow(h);
     benchmark::DoNotOptimize(step);

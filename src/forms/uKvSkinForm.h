@@ -5,6 +5,7 @@
 // At design time it only holds its properties.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -266,6 +267,7 @@ class TKvSkinForm : public TKvHookWindowProc, public TKvNCCtrlHost {
   bool FDoChanging = false;
   bool FRgnChanged = true;
   bool FRgnChanging = false;
+  std::array<int, 4> FRgnKey{};  // size and shape the region was made for
   HBRUSH FBgDefBrush = nullptr;
   HBRUSH FOriginalClassBrush = nullptr;  // the class's brush before the first replacement
   int FOldFramWidth = 2;

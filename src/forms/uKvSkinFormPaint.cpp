@@ -3,6 +3,7 @@
 // Backgrounds are built 10 pixels larger than the form each way, so small growth reuses
 // them; the caption and frame buffers are reused from paint to paint.
 #include <algorithm>
+#include <array>
 
 #include "forms/uKvFormBorder.h"
 #include "forms/uKvSkinForm.h"
@@ -81,9 +82,17 @@ TColor MakeBmp(TBitmap32& picture) {
 
 // --- region and styles
 
+// The region is made again when asked (FRgnChanged) and whenever what it depends on is not
+// what it was made for: the window system paints the frame of a resized window before the
+// form hears WM_SIZE, and that paint must already cut the new corners.
 void TKvSkinForm::CreateNewRegion() {
   HWND h = FormHandle();
-  if (Designing() || FRgnChanging || h == nullptr || !FRgnChanged) return;
+  if (Designing() || FRgnChanging || h == nullptr) return;
+  const TSize size = WindowSize();
+  const bool rect = !FRoundWindow || IsZoomed();
+  const std::array<int, 4> key{size.cx, size.cy, rect ? 0 : 1, FrameNow() <= 1 && !FFlatFrame ? 1 : 0};
+  if (!FRgnChanged && key == FRgnKey) return;
+  FRgnKey = key;
   FRgnChanging = true;
   FDestForm->DisableAlign();
   struct TDone {
@@ -94,19 +103,21 @@ void TKvSkinForm::CreateNewRegion() {
     }
   } done{this};
   FRgnChanged = false;
-  const TSize s = WindowSize();
+  const TSize s = size;
   HRGN rgn;
-  if (!FRoundWindow || IsZoomed()) {
+  if (rect) {
     rgn = CreateRectRgn(0, 0, s.cx + 1, s.cy + 1);
   } else {
     rgn = CreateRoundRectRgn(0, 0, s.cx + 1, s.cy + 1, 4, 4);
-    if (FrameNow() <= 1 && !FFlatFrame) {
+    if (key[3] != 0) {
       HRGN bottom = CreateRectRgn(0, s.cy - 10, s.cx + 1, s.cy + 1);
       CombineRgn(rgn, rgn, bottom, RGN_OR);
       DeleteObject(bottom);
     }
   }
-  SetWindowRgn(h, rgn, true);
+  // No redraw: the callers paint the frame right after, and a size change has invalidated
+  // what it uncovered of the client.
+  SetWindowRgn(h, rgn, false);
   const LONG_PTR style = GetWindowLong(h, GWL_STYLE);
   if ((style & (WS_BORDER | WS_DLGFRAME)) != 0) SetWindowLong(h, GWL_STYLE, style & ~(WS_BORDER | WS_DLGFRAME));
   // The class background becomes the client colour, so nothing flashes white behind it.

@@ -128,6 +128,22 @@ TEST_F(SkinFormTest, MaximiseAndRestoreBringTheFrameBack) {
   }
 }
 
+// A size change repaints the caption and frame at their new places with the window's own
+// painting (no extra request).
+TEST_F(SkinFormTest, FrameFollowsASizeChange) {
+  skin->SetTitlerColor(static_cast<TColor>(0x0000FF));
+  Show();
+  SetWindowPos(Handle(), nullptr, 0, 0, 460, 340, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  UpdateWindow(Handle());
+  EXPECT_GT(RedComponent(ScreenPixel(440, 3)), 240);  // caption where the window grew
+  EXPECT_LT(BlueComponent(ScreenPixel(459, 200)), BlueComponent(ScreenPixel(440, 200)));  // right frame line
+  HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+  GetWindowRgn(Handle(), rgn);
+  EXPECT_FALSE(PtInRegion(rgn, 459, 339));  // the rounded corner moved along
+  EXPECT_TRUE(PtInRegion(rgn, 455, 335));
+  DeleteObject(rgn);
+}
+
 TEST_F(SkinFormTest, MinimumTrackSize) {
   Show();
   MINMAXINFO mmi;
