@@ -105,7 +105,6 @@ TKvSkinCustomButton::TKvSkinCustomButton(TComponent* owner)
 }
 
 TKvSkinCustomButton::~TKvSkinCustomButton() {
-  *FAlive = false;
   // The timers go first: no tick may reach a half-destroyed button.
   FRepeatTimer.reset();
   FRepeatDelayTimer.reset();

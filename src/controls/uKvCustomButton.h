@@ -160,7 +160,7 @@ class TKvSkinCustomButton : public TKvSkinCustomControl {
   // Runs `fn`; false when the button was freed meanwhile.
   template <class F>
   bool SurvivesCall(F&& fn) {
-    const std::shared_ptr<bool> alive = FAlive;
+    const auto alive = FAlive.Watch();
     fn();
     return *alive;
   }
@@ -214,7 +214,7 @@ class TKvSkinCustomButton : public TKvSkinCustomControl {
   int FSlicedVersion = -1;
   // Cleared by the destructor: code that ran a menu loop or a click handler checks it before
   // touching the button again, since either may have freed it.
-  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
+  TAliveFlag FAlive;
 };
 
 }  // namespace kv

@@ -64,7 +64,6 @@ class TkvFormLayerWindow : public TForm {
   KV_CLASS(TkvFormLayerWindow, TForm)
  public:
   TkvFormLayerWindow(TKvFormLayerBorder* owner, TkvFormLayerBorderType type);
-  ~TkvFormLayerWindow() override;
   static void Publish(TPublisher&) {}
 
   TkvFormLayerBorderType BorderType() const { return FBorderType; }
@@ -93,7 +92,7 @@ class TkvFormLayerWindow : public TForm {
   bool FDrag = true;
   bool FHided = false;
   // Cleared on destruction: a control's click handler may free the window under it.
-  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
+  TAliveFlag FAlive;
 };
 
 class TKvFormLayerBorder : public TComponent {

@@ -30,8 +30,6 @@ TkvFormLayerWindow::TkvFormLayerWindow(TKvFormLayerBorder* owner, TkvFormLayerBo
     SetFormStyle(fsStayOnTop);
 }
 
-TkvFormLayerWindow::~TkvFormLayerWindow() { *FAlive = false; }
-
 void TkvFormLayerWindow::CreateParams(TCreateParams& params) {
   TForm::CreateParams(params);
   params.Style = WS_POPUP;
@@ -84,7 +82,7 @@ void TkvFormLayerWindow::ForwardCommand(WPARAM command) {
 // The first control on this window under the mouse takes the button; with none, a press
 // drags the skinned form.
 void TkvFormLayerWindow::RouteButton(bool down) {
-  const std::shared_ptr<bool> alive = FAlive;
+  const auto alive = FAlive.Watch();
   for (TKvSkinNCCtrlBase* c : FLayerBorder->ListSnapshot()) {
     if (!TKvSkinNCCtrlBase::IsAlive(c) || c->FForm != this || !c->Visible() || !c->CursorEnter() ||
         !c->TakesCaptionClick())

@@ -46,7 +46,6 @@ void TKvSkinAlphaForm::MakeLayered() {
 }
 
 TKvSkinAlphaForm::~TKvSkinAlphaForm() {
-  *FAlive = false;
   if (FDestForm != nullptr && FDestForm->HandleAllocated()) KillTimer(FDestForm->WindowHandle(), kDrawTimer);
 }
 
@@ -68,7 +67,7 @@ void TKvSkinAlphaForm::DrawSelf() {
   const int w = FDestForm->Width(), h = FDestForm->Height();
   if (background == nullptr || background->Empty() || w <= 0 || h <= 0) return;
   if (w > kMaxImageDimension || h > kMaxImageDimension) return;
-  const std::shared_ptr<bool> alive = FAlive;
+  const auto alive = FAlive.Watch();
   TBitmap32 frame(w, h);
   frame.Clear(0);
   StretchBitmap(background, &frame, false);
@@ -136,7 +135,7 @@ LRESULT TKvSkinAlphaForm::HitTest(TPoint screen, LRESULT previous) const {
 // The first visible control under the mouse that takes clicks gets the button; with none, a
 // press drags the form.
 void TKvSkinAlphaForm::RouteButton(bool down) {
-  const std::shared_ptr<bool> alive = FAlive;
+  const auto alive = FAlive.Watch();
   for (TKvSkinNCCtrlBase* c : ListSnapshot()) {
     if (!TKvSkinNCCtrlBase::IsAlive(c) || !c->Visible() || !c->CursorEnter() || !c->TakesCaptionClick()) continue;
     if (down) c->LMouseDown();
@@ -151,7 +150,7 @@ void TKvSkinAlphaForm::RouteButton(bool down) {
 }
 
 void TKvSkinAlphaForm::NewWndProc(TMessage& m) {
-  const std::shared_ptr<bool> alive = FAlive;
+  const auto alive = FAlive.Watch();
   TKvHookWindowProc::NewWndProc(m);
   if (!*alive || FDestForm == nullptr || InState(csDesigning)) return;
   switch (m.Msg) {

@@ -56,7 +56,7 @@ class TKvSkinAlphaForm : public TKvHookWindowProc, public TKvNCCtrlHost {
   int FHitTestWidth = 10;
   std::vector<TKvSkinNCCtrlBase*> FNCCtrlList;
   // Cleared on destruction, so loops that process messages notice when they outlive it.
-  std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
+  TAliveFlag FAlive;
 };
 
 }  // namespace kv

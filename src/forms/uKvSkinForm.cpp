@@ -119,7 +119,6 @@ TKvSkinForm::TKvSkinForm(TComponent* owner)
 TKvSkinForm::~TKvSkinForm() = default;
 
 void TKvSkinForm::BeforeDestruction() {
-  *FAliveFlag = false;
   ReleaseClassBrush();
   if (FHookedMain) Application().UnhookMainWindow(this);
   FHookedMain = false;

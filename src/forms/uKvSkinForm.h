@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "controls/uKvSkinHelper.h"
@@ -210,7 +211,7 @@ class TKvSkinForm : public TKvHookWindowProc, public TKvNCCtrlHost {
   int ScaledGradientHeight() const;
   void RegrowColorGraphic(int w, int h);
   void BuildPictureGraphic(int w, int h, bool fast);
-  TBitmap32& ClientSource(TPoint& origin);
+  TBitmap32& ClientSource();
   void ReleaseClassBrush();
   bool IsZoomed() const;
   bool IsIconic() const;
@@ -222,7 +223,7 @@ class TKvSkinForm : public TKvHookWindowProc, public TKvNCCtrlHost {
   // Window size (W, H) of the form.
   TSize WindowSize() const;
   // Whether the component is still alive after code that may free it ran.
-  std::shared_ptr<bool> FAliveFlag = std::make_shared<bool>(true);
+  TAliveFlag FAlive;
   TRect WindowRectOf() const;
   bool HasOpaqueBorder() const;
 
@@ -289,7 +290,10 @@ class TKvSkinForm : public TKvHookWindowProc, public TKvNCCtrlHost {
   uint32_t FShadowLastBuild = 0;
 };
 
-// Discards the trace lines the skinned form and the shadow build.
+// Discards the trace lines the skinned form and the shadow build. A line made of values is
+// passed as the function that would make it, so the discarding sink never spends the time.
 void KvShadowLog(const String& s);
+template <class F, std::enable_if_t<std::is_invocable_r_v<String, F>, int> = 0>
+void KvShadowLog(F&&) {}
 
 }  // namespace kv

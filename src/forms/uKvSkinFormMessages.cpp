@@ -258,7 +258,7 @@ void TKvSkinForm::AdoptNCCtrls() {
 // Pending messages run before each step (a control may go away meanwhile).
 bool TKvSkinForm::DoNCLButton(bool down) {
   if (FIgnoreNCHit) return false;
-  const std::shared_ptr<bool> alive = FAliveFlag;
+  const auto alive = FAlive.Watch();
   for (size_t i = 0;; ++i) {
     Application().ProcessMessages();
     if (!*alive || i >= FNCCtrlList.size()) return false;
@@ -272,7 +272,7 @@ bool TKvSkinForm::DoNCLButton(bool down) {
 }
 
 void TKvSkinForm::WMNCLButtonDown(TMessage& m) {
-  const std::shared_ptr<bool> alive = FAliveFlag;
+  const auto alive = FAlive.Watch();
   TDragFullWindowsOverride drag(FOptions->DragFullWindows(), m.WParam);
   if (!(FActive && DoNCLButton(true)) && *alive) Inherited(m);
   if (*alive && FImageBorder != nullptr && FDestForm != nullptr)

@@ -402,51 +402,36 @@ TPoint TKvSkinForm::BackgroundShift() const {
   return FStyle == ssColor ? TPoint{0, 0} : TPoint{FrameNow(), ScaledTitleHeight()};
 }
 
-// The source of the client background and where the client's (0, 0) lies in it, rebuilt
-// first when the form has outgrown it.
-TBitmap32& TKvSkinForm::ClientSource(TPoint& origin) {
+// The source of the client background (the client's (0, 0) lies at BackgroundShift in it),
+// rebuilt first when the form has outgrown it.
+TBitmap32& TKvSkinForm::ClientSource() {
   const TSize s = WindowSize();
   if (FStyle == ssColor) {
     if (FActiveGradient && FColorBgBitmap.Width() < GetMaxWidth()) ResetBkColor();
     if (FColorBkGraphic.Width() < s.cx || FColorBkGraphic.Height() < s.cy) RegrowColorGraphic(s.cx, s.cy);
-    origin = BackgroundShift();
     return FColorBkGraphic;
   }
   const bool exact = FFillStyle == mfsStretch || FFillStyle == mfs9Block;
   if (FPictureBkGraphic.Width() < s.cx || FPictureBkGraphic.Height() < s.cy ||
       (exact && (FStretchBuiltW != s.cx || FStretchBuiltH != s.cy)))
     BuildPictureGraphic(s.cx, s.cy, FInSizeMove);
-  origin = BackgroundShift();
   return FPictureBkGraphic;
 }
 
 void TKvSkinForm::DrawClient(HDC dc) {
   if (dc == nullptr || FDestForm == nullptr) return;
-  TPoint origin;
-  TBitmap32& source = ClientSource(origin);
+  TBitmap32& source = ClientSource();
+  const TPoint origin = BackgroundShift();
   const int cw = FDestForm->ClientWidth(), ch = FDestForm->ClientHeight();
-  bool graphicChildren = false;
-  for (int i = 0; i < FDestForm->ControlCount() && !graphicChildren; ++i) {
-    TControl* c = FDestForm->Controls(i);
-    graphicChildren = c->Visible() && dynamic_cast<TWinControl*>(c) == nullptr;
-  }
-  if (!graphicChildren || cw <= 0 || ch <= 0) {
-    DrawThroughDC(dc, [&](TBitmap32& target, TPoint o) { target.Draw(o.X - origin.X, o.Y - origin.Y, source); });
+  if (!FDestForm->HasNonWindowedControls() || cw <= 0 || ch <= 0) {
+    BlitToDC(dc, -origin.X, -origin.Y, source);
     return;
   }
   // Graphic children are composed over the background in one buffer, copied once.
   TBitmap32 buffer(cw, ch);
   buffer.Draw(-origin.X, -origin.Y, source);
   HDC mem = CreateBitmapDC(&buffer);
-  for (int i = 0; i < FDestForm->ControlCount(); ++i) {
-    TControl* c = FDestForm->Controls(i);
-    if (!c->Visible() || dynamic_cast<TWinControl*>(c) != nullptr) continue;
-    const int saved = SaveDC(mem);
-    SetViewportOrgEx(mem, c->Left(), c->Top());
-    IntersectClipRect(mem, 0, 0, c->Width(), c->Height());
-    c->Perform(WM_PAINT, reinterpret_cast<WPARAM>(mem), 0);
-    RestoreDC(mem, saved);
-  }
+  FDestForm->PaintControls(mem, nullptr);
   DeleteDC(mem);
   BlitToDC(dc, 0, 0, buffer);
 }

@@ -233,7 +233,7 @@ void TKvFormShadow::Flush(int left, int top) {
     KvShadowLog(u"Flush SKIP wnd0/empty");
     return;
   }
-  KvShadowLog(Format(u"Flush at %d,%d sz %dx%d", {left, top, FBmp.Width(), FBmp.Height()}));
+  KvShadowLog([&] { return Format(u"Flush at %d,%d sz %dx%d", {left, top, FBmp.Width(), FBmp.Height()}); });
   Present(FBmp, left, top);
   KvShadowLog(u"Flush shown");
 }

@@ -10,7 +10,7 @@
 #include "forms/uKvFormBorder.h"
 #include "forms/uKvSkinForm.h"
 #include "forms/uKvSkinFormShadow.h"
-#include "platform/rtl/Numeric.h"
+#include "platform/rtl/Format.h"
 #include "platform/vcl/Forms.h"
 #include "platform/win/Gdi.h"
 #include "platform/win/Input.h"
@@ -66,7 +66,7 @@ void TKvSkinForm::CMShowingChanged(TMessage& m) {
     KvShadowLog(u"CM_SHOWINGCHANGED mask alpha=0");
     if (FImageBorder != nullptr && h != nullptr) SetTimer(h, kTimerBorderIconic, 500, nullptr);
   }
-  const std::shared_ptr<bool> alive = FAliveFlag;
+  const auto alive = FAlive.Watch();
   Inherited(m);
   if (!*alive || !FDestForm->Visible()) return;
   if (HWND shown = FormHandle()) PostMessage(shown, MM_SHOWINITBORDER, 0, 0);
@@ -98,7 +98,7 @@ void TKvSkinForm::MMShowInitBorder() {
 }
 
 void TKvSkinForm::StartMinimizing() {
-  const std::shared_ptr<bool> alive = FAliveFlag;
+  const auto alive = FAlive.Watch();
   Application().ProcessMessages();
   if (!*alive || FDestForm == nullptr) return;
   FFormState = (FFormState & ~(FS_ANIMMINIMIZING | FS_ANIMRESTORING)) | FS_ANIMMINIMIZING;
@@ -108,7 +108,7 @@ void TKvSkinForm::StartMinimizing() {
 
 void TKvSkinForm::StartRestoring() {
   if ((FFormState & FS_ANIMRESTORING) != 0 || FDestForm == nullptr) return;
-  const std::shared_ptr<bool> alive = FAliveFlag;
+  const auto alive = FAlive.Watch();
   Application().ProcessMessages();
   if (!*alive) return;
   FFormState = (FFormState & ~FS_ANIMMINIMIZING) | FS_ANIMRESTORING;
@@ -119,7 +119,7 @@ void TKvSkinForm::StartRestoring() {
 }
 
 void TKvSkinForm::WMSysCommand(TMessage& m) {
-  const std::shared_ptr<bool> alive = FAliveFlag;
+  const auto alive = FAlive.Watch();
   switch (m.WParam & 0xFFF0) {
     case SC_MINIMIZE:
       Inherited(m);
@@ -162,7 +162,7 @@ void TKvSkinForm::RestoredFromMinimise() {
 void TKvSkinForm::WMWindowPosChanging(TMessage& m) {
   const auto* wp = LParamToPtr<WINDOWPOS>(m.LParam);
   const bool isMain = Application().MainForm() == FDestForm;
-  const std::shared_ptr<bool> alive = FAliveFlag;
+  const auto alive = FAlive.Watch();
   if ((wp->flags & Hide1) == Hide1 || ((wp->flags & Hide2) == Hide2 && isMain)) {
     if (FDestForm->Visible()) StartMinimizing();
   } else if (!isMain && FImageBorder != nullptr) {
@@ -190,7 +190,7 @@ void TKvSkinForm::WMWindowPosChanged(TMessage& m) {
     FFramWidth = FOldFramWidth;
     if (FImageBorder != nullptr) FImageBorder->MoveWithForm(wp->x, wp->y);
   }
-  const std::shared_ptr<bool> alive = FAliveFlag;
+  const auto alive = FAlive.Watch();
   Inherited(m);
   if (!*alive) return;
   RestoredFromMinimise();
@@ -223,21 +223,14 @@ void TKvSkinForm::WMTimer(TMessage& m) {
 
 // --- the drop shadow
 
-namespace {
-
-String ShadowTrace(std::initializer_list<std::pair<const char16_t*, int64_t>> parts) {
-  String s;
-  for (const auto& [label, value] : parts) s += String(label) + IntToStr(value);
-  return s;
-}
-
-}  // namespace
-
 void TKvSkinForm::UpdateFormShadow(bool aFinal) {
   if (Designing() || FDestForm == nullptr) return;
   HWND h = FormHandle();
-  KvShadowLog(ShadowTrace({{u"UFS final=", aFinal}, {u" en=", FShadowEnabled}, {u" ab=", FDestForm->AlphaBlend()},
-                           {u" av=", FDestForm->AlphaBlendValue()}, {u" zoom=", IsZoomed()}, {u" icon=", IsIconic()}}));
+  KvShadowLog([&] {
+    return Format(u"UFS final=%d en=%d ab=%d av=%d zoom=%d icon=%d",
+                  {int{aFinal}, int{FShadowEnabled}, int{FDestForm->AlphaBlend()}, int{FDestForm->AlphaBlendValue()},
+                   int{IsZoomed()}, int{IsIconic()}});
+  });
   if (!FShadowEnabled || h == nullptr || !IsWindowVisible(h) || IsIconic() || IsZoomed()) {
     if (FShadow) FShadow->Hide();
     return;
@@ -267,10 +260,12 @@ void TKvSkinForm::UpdateFormShadow(bool aFinal) {
     FShadowLastW = w, FShadowLastH = hgt, FShadowLastBuild = GetTickCount();
     configure();
     FShadow->PrebuildRoundRect(h, w, hgt, radius);
-    KvShadowLog(ShadowTrace({{u"UFS prebuilt ", w}, {u"x", hgt}}));
+    KvShadowLog([&] { return Format(u"UFS prebuilt %dx%d", {w, hgt}); });
     return;
   }
-  KvShadowLog(ShadowTrace({{u"UFS decide w=", w}, {u" h=", hgt}, {u" lw=", FShadowLastW}, {u" lh=", FShadowLastH}, {u" fin=", aFinal}}));
+  KvShadowLog([&] {
+    return Format(u"UFS decide w=%d h=%d lw=%d lh=%d fin=%d", {w, hgt, FShadowLastW, FShadowLastH, int{aFinal}});
+  });
   if (sameSize) {
     FShadow->Visible() ? FShadow->Reposition(r.Left, r.Top) : FShadow->ShowAt(r.Left, r.Top);
     return;
@@ -285,7 +280,7 @@ void TKvSkinForm::UpdateFormShadow(bool aFinal) {
   FShadowLastW = w, FShadowLastH = hgt, FShadowLastBuild = now;
   configure();
   FShadow->UpdateRoundRect(h, r.Left, r.Top, w, hgt, radius);
-  KvShadowLog(ShadowTrace({{u"UFS rebuilt ", w}, {u"x", hgt}}));
+  KvShadowLog([&] { return Format(u"UFS rebuilt %dx%d", {w, hgt}); });
 }
 
 }  // namespace kv

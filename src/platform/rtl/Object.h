@@ -128,6 +128,20 @@ void UnRegisterClass(const TClassInfo& c);
 const TClassInfo* GetClass(std::string_view name);  // nullptr when not registered
 const TClassInfo& FindClass(std::string_view name);  // EClassNotFound when not registered
 
+// A flag that outlives its owner: code that runs event handlers or message loops takes a
+// watch first and asks it afterwards whether the object was freed meanwhile.
+class TAliveFlag {
+ public:
+  TAliveFlag() = default;
+  TAliveFlag(const TAliveFlag&) = delete;
+  TAliveFlag& operator=(const TAliveFlag&) = delete;
+  ~TAliveFlag() { *FFlag = false; }
+  std::shared_ptr<const bool> Watch() const { return FFlag; }
+
+ private:
+  std::shared_ptr<bool> FFlag = std::make_shared<bool>(true);
+};
+
 }  // namespace kv
 
 // In the class body: names the base and gives the class its metadata.

@@ -410,6 +410,9 @@ class TWinControl : public TControl {
   void Update() override;
   void Repaint() override;
   void PaintTo(HDC dc, int x, int y);
+  // Paints the visible graphic children (from `first` on, all when null) into dc at their
+  // places; public as on the platform, for parents that paint their own background.
+  void PaintControls(HDC dc, TControl* first);
   bool DoubleBuffered() const { return FDoubleBuffered; }
   void SetDoubleBuffered(bool value) { FDoubleBuffered = value; }
   bool ParentBackground() const { return (FControlStyle & csParentBackground) != 0; }
@@ -433,7 +436,6 @@ class TWinControl : public TControl {
   virtual void DestroyWindowHandle();
   virtual void PaintWindow(HDC dc);
   void PaintHandler(TMessage& m);
-  void PaintControls(HDC dc, TControl* first);
   virtual bool DoKeyDown(TMessage& m);
   virtual bool DoKeyPress(TMessage& m);
   virtual bool DoKeyUp(TMessage& m);
