@@ -329,11 +329,7 @@ void TKvSkinForm::ResetBkColor() {
   if (FActiveGradient) {
     const int gh = ScaledGradientHeight();
     FColorBgBitmap.SetSize(std::max(GetMaxWidth(), s.cx) + 10, gh);
-    if (gh > 0) {
-      TBitmap32 strip(1, gh);
-      PaintGradient(strip, FNCBkColor, FClientBkColor, Rect(0, 0, 1, gh));
-      FColorBgBitmap.Draw(FColorBgBitmap.BoundsRect(), strip.BoundsRect(), strip);
-    }
+    PaintGradient(FColorBgBitmap, FNCBkColor, FClientBkColor, FColorBgBitmap.BoundsRect());
   }
   RegrowColorGraphic(s.cx, s.cy);
 }
