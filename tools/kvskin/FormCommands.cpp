@@ -6,6 +6,7 @@
 #include "Commands.h"
 #include "FormScript.h"
 #include "FormScriptRunner.h"
+#include "bars/uKvSkinBarsRegister.h"
 #include "forms/uKvSkinFormsRegister.h"
 #include "platform/backend/headless/HeadlessDesktop.h"
 #include "platform/rtl/ComponentStreaming.h"
@@ -72,6 +73,7 @@ int Render(const TFormOptions& o) {
   THeadlessDesktop desktop;
   InstallKvSkinImageLookup();
   RegisterKvSkinForms();
+  RegisterKvSkinBars();
   auto* form = new TForm(&Application());
   struct TDone {
     ~TDone() { DoneApplication(); }
