@@ -52,11 +52,11 @@ void ReserveFor(std::vector<TColor32>& bits, size_t count) {
   if (bits.capacity() / 2 > count) std::vector<TColor32>().swap(bits);
 }
 
-void CheckSize(int width, int height) {
+}  // namespace
+
+void TBitmap32::CheckSize(int width, int height) {
   if (int64_t{width} * height > kMaxPixels) throw EOutOfMemory(Format(consts::SBitmapTooLarge, {width, height}));
 }
-
-}  // namespace
 
 void TBitmap32::SetSize(int width, int height) {
   if (width <= 0 || height <= 0) width = height = 0;

@@ -52,6 +52,8 @@ class TBitmap32 : public TPersistent {
   // $00000000 and resets ClipRect to the bounds; the same size keeps the pixels. More than
   // 2^28 pixels raise EOutOfMemory.
   void SetSize(int width, int height);
+  // EOutOfMemory ("Bitmap size %d x %d is too large") when no bitmap may be that large.
+  static void CheckSize(int width, int height);
   // As SetSize, but the pixels that still fit keep their places (top-left anchored); only
   // the ones gained are cleared.
   void Resize(int width, int height);

@@ -8,19 +8,63 @@
 
 namespace kv {
 
+KV_IMPLEMENT_CLASS(TBasicActionLink)
+KV_IMPLEMENT_CLASS(TActionLink)
 KV_IMPLEMENT_CLASS(TBasicAction)
 KV_IMPLEMENT_CLASS(TAction)
 KV_IMPLEMENT_CLASS(TActionList)
+
+namespace {
+
+// The link the action keeps for a control.
+class TControlActionLink : public TBasicActionLink {
+ public:
+  explicit TControlActionLink(TControl* control) : FControl(control) {}
+  TControl* Control() const { return FControl; }
+
+ protected:
+  void ActionChanged() override { FControl->ActionChanged(); }
+  // The control lets go and keeps the values it had.
+  void ActionFreed() override { FControl->SetAction(nullptr); }
+
+ private:
+  TControl* FControl;
+};
+
+}  // namespace
+
+// --- links
+
+TBasicActionLink::~TBasicActionLink() { SetAction(nullptr); }
+
+void TBasicActionLink::SetAction(TBasicAction* action) {
+  if (FAction == action) return;
+  if (FAction != nullptr) FAction->RemoveLink(this);
+  FAction = action;
+  if (action != nullptr) action->AddLink(this);
+}
+
+bool TBasicActionLink::Execute() { return FAction != nullptr && FAction->Execute(); }
+
+// --- actions
 
 void TBasicAction::Publish(TPublisher& p) {
   p.Event("OnExecute", &TBasicAction::OnExecute);
   p.Event("OnUpdate", &TBasicAction::OnUpdate);
 }
 
+// Every link lets go before it hears about it, so a link that unregisters or frees itself
+// (or another link) from ActionFreed finds nothing left to undo.
 void TBasicAction::BeforeDestruction() {
   TComponent::BeforeDestruction();
-  // Linked controls let go; they keep the values they had.
-  for (TControl* c : std::vector<TControl*>(FClients)) c->SetAction(nullptr);
+  const std::vector<TOwned<TBasicActionLink>> controlLinks = std::move(FControlLinks);
+  FControlLinks.clear();
+  while (!FLinks.empty()) {
+    TBasicActionLink* link = FLinks.back();
+    FLinks.pop_back();
+    link->FAction = nullptr;
+    link->ActionFreed();
+  }
 }
 
 bool TBasicAction::Execute() {
@@ -36,15 +80,27 @@ bool TBasicAction::Update() {
 }
 
 void TBasicAction::RegisterClient(TControl* client) {
-  if (std::find(FClients.begin(), FClients.end(), client) == FClients.end()) FClients.push_back(client);
+  for (const auto& link : FControlLinks)
+    if (static_cast<TControlActionLink*>(link.get())->Control() == client) return;
+  FControlLinks.emplace_back(new TControlActionLink(client));
+  FControlLinks.back()->SetAction(this);
 }
 
 void TBasicAction::UnRegisterClient(TControl* client) {
-  FClients.erase(std::remove(FClients.begin(), FClients.end(), client), FClients.end());
+  std::erase_if(FControlLinks, [client](const TOwned<TBasicActionLink>& link) {
+    return static_cast<TControlActionLink*>(link.get())->Control() == client;
+  });
 }
 
+void TBasicAction::AddLink(TBasicActionLink* link) { FLinks.push_back(link); }
+
+void TBasicAction::RemoveLink(TBasicActionLink* link) { std::erase(FLinks, link); }
+
+// A link may unlink itself or others while it hears the news: each is asked whether it is
+// still registered before it is told.
 void TBasicAction::Change() {
-  for (TControl* c : std::vector<TControl*>(FClients)) c->ActionChanged();
+  for (TBasicActionLink* link : std::vector<TBasicActionLink*>(FLinks))
+    if (std::find(FLinks.begin(), FLinks.end(), link) != FLinks.end()) link->ActionChanged();
 }
 
 void TAction::Publish(TPublisher& p) {

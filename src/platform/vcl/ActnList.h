@@ -1,6 +1,8 @@
 // Actions: one command (caption, enabled, checked, visible, hint, image, handler) shared by
-// the controls and menu items linked to it. A linked control takes the action's values when
-// linked and whenever they change, and clicking it executes the action.
+// the controls and menu items linked to it. Clients are linked through action links: a link
+// registers with its action, hears every change and is told when the action goes away. A
+// linked control takes the action's values when linked and whenever they change, and clicking
+// it executes the action; items of collections link the same way through links of their own.
 #pragma once
 
 #include <vector>
@@ -10,8 +12,43 @@
 
 namespace kv {
 
+class TBasicAction;
 class TControl;
 class TCustomImageList;
+
+// One client's tie to an action. Setting Action registers the link with the action (and
+// unregisters it from the previous one); the action calls ActionChanged on every change and
+// ActionFreed when it is destroyed, after the link has already let go of it. Freeing the link
+// unregisters it.
+class TBasicActionLink : public TObject {
+  KV_CLASS(TBasicActionLink, TObject)
+ public:
+  TBasicActionLink() = default;
+  ~TBasicActionLink() override;
+  TBasicActionLink(const TBasicActionLink&) = delete;
+  TBasicActionLink& operator=(const TBasicActionLink&) = delete;
+
+  TBasicAction* Action() const { return FAction; }
+  void SetAction(TBasicAction* action);
+  // Runs the action; false without one or when it did nothing.
+  virtual bool Execute();
+
+ protected:
+  friend class TBasicAction;
+  virtual void ActionChanged() {}
+  virtual void ActionFreed() {}
+
+ private:
+  TBasicAction* FAction = nullptr;
+};
+
+// The base of the links of clients that take an action's values (caption, enabled, ...);
+// the client's link copies them in ActionChanged.
+class TActionLink : public TBasicActionLink {
+  KV_CLASS(TActionLink, TBasicActionLink)
+ public:
+  TActionLink() = default;
+};
 
 class TBasicAction : public TComponent {
   KV_CLASS(TBasicAction, TComponent)
@@ -27,16 +64,24 @@ class TBasicAction : public TComponent {
   void SetActionComponent(TComponent* c) { FActionComponent = c; }
   TNotifyEvent OnExecute, OnUpdate;
 
-  // Controls linked to the action; they hear about every change.
+  // A control linked to the action: the action keeps a link for it that passes every change
+  // to TControl::ActionChanged and unlinks the control when the action is freed.
   void RegisterClient(TControl* client);
   void UnRegisterClient(TControl* client);
-  const std::vector<TControl*>& Clients() const { return FClients; }
+  // The links registered with the action, controls' included.
+  const std::vector<TBasicActionLink*>& Links() const { return FLinks; }
 
  protected:
   void Change();
 
  private:
-  std::vector<TControl*> FClients;
+  friend class TBasicActionLink;
+  void AddLink(TBasicActionLink* link);
+  void RemoveLink(TBasicActionLink* link);
+
+  std::vector<TBasicActionLink*> FLinks;
+  // The links made for controls by RegisterClient; the action owns them.
+  std::vector<TOwned<TBasicActionLink>> FControlLinks;
   TComponent* FActionComponent = nullptr;
 };
 

@@ -7,6 +7,7 @@
 #include "platform/vcl/ControlsImpl.h"
 #include "platform/vcl/ActnList.h"
 #include "platform/vcl/Cursors.h"
+#include "platform/vcl/DragSession.h"
 #include "platform/vcl/Menus.h"
 #include "platform/win/Gdi.h"
 #include "platform/win/Input.h"
@@ -21,6 +22,7 @@ const TEnumNames kAlignNames = {"alNone", "alTop", "alBottom", "alLeft", "alRigh
 const TEnumNames kAnchorNames = {"akLeft", "akTop", "akRight", "akBottom"};
 const TEnumNames kBiDiNames = {"bdLeftToRight", "bdRightToLeft", "bdRightToLeftNoAlign", "bdRightToLeftReadingOnly"};
 const TEnumNames kStyleElementNames = {"seFont", "seClient", "seBorder"};
+const TEnumNames kDragModeNames = {"dmManual", "dmAutomatic"};
 }  // namespace
 
 void TControl::Publish(TPublisher& p) {
@@ -58,6 +60,12 @@ void TControl::Publish(TPublisher& p) {
   p.Event("OnMouseLeave", &TControl::OnMouseLeave);
   p.Event("OnMouseWheel", &TControl::OnMouseWheel);
   p.Event("OnResize", &TControl::OnResize);
+  p.Integer("DragCursor", &TControl::DragCursor, &TControl::SetDragCursor).Idents(CursorIdents()).Default(crDrag);
+  p.Enum("DragMode", &TControl::DragMode, &TControl::SetDragMode, kDragModeNames).Default(dmManual);
+  p.Event("OnDragDrop", &TControl::OnDragDrop);
+  p.Event("OnDragOver", &TControl::OnDragOver);
+  p.Event("OnEndDrag", &TControl::OnEndDrag);
+  p.Event("OnStartDrag", &TControl::OnStartDrag);
 }
 
 TControl::TControl(TComponent* owner) : TComponent(owner), FFont(std::make_unique<TFont>()) {
@@ -73,6 +81,7 @@ TControl::~TControl() = default;
 
 void TControl::BeforeDestruction() {
   TComponent::BeforeDestruction();
+  vcl::TDragSession::ControlDestroying(this);
   vcl::ControlDestroying(this);
   if (FParent != nullptr) FParent->RemoveControl(this);
   SetAction(nullptr);
@@ -91,6 +100,13 @@ void TControl::WndProc(TMessage& m) {
     if ((FControlStyle & csDoubleClicks) == 0 &&
         (m.Msg == WM_LBUTTONDBLCLK || m.Msg == WM_RBUTTONDBLCLK || m.Msg == WM_MBUTTONDBLCLK))
       m.Msg -= WM_LBUTTONDBLCLK - WM_LBUTTONDOWN;
+    // A left press on a control with automatic dragging starts a drag instead.
+    if ((m.Msg == WM_LBUTTONDOWN || m.Msg == WM_LBUTTONDBLCLK) && FDragMode == dmAutomatic &&
+        !InState(csDesigning)) {
+      BeginDrag(true);
+      return;
+    }
+    if (vcl::TDragSession::PendingMouse(this, m)) return;
     if (m.Msg == WM_MOUSEMOVE) vcl::HintMouseMessage(this, m);
     if (m.Msg == WM_LBUTTONDOWN || m.Msg == WM_LBUTTONDBLCLK) FControlState |= csLButtonDown;
     if (m.Msg == WM_LBUTTONUP) FControlState &= ~csLButtonDown;
@@ -120,6 +136,7 @@ void TControl::Dispatch(TMessage& m) {
     case CM_MOUSEENTER: CMMouseEnter(m); return;
     case CM_MOUSELEAVE: CMMouseLeave(m); return;
     case CM_HITTEST: CMHitTest(m); return;
+    case CM_DRAG: CMDrag(m); return;
     case CM_TEXTCHANGED: Invalidate(); return;
     case CM_INVALIDATE: Invalidate(); return;
     case CM_CANCELMODE:

@@ -28,6 +28,11 @@ class TWinControl;
 class TCanvas;
 class TPopupMenu;
 class TBasicAction;
+class TDragObject;
+class TDragImageList;
+namespace vcl {
+class TDragSession;
+}
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 enum TAnchorKind : uint8_t { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
@@ -66,6 +71,18 @@ using TMouseMoveEvent = TEvent<TObject*, TShiftState, int, int>;
 using TKeyEvent = TEvent<TObject*, uint16_t&, TShiftState>;
 using TKeyPressEvent = TEvent<TObject*, char16_t&>;
 using TMouseWheelEvent = TEvent<TObject*, TShiftState, int, TPoint, bool&>;
+
+// Drag and drop (DragDrop.h holds the drag objects and the drag image list).
+enum TDragMode { dmManual, dmAutomatic };
+enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
+// Sender, Source, X, Y, State, Accept
+using TDragOverEvent = TEvent<TObject*, TObject*, int, int, TDragState, bool&>;
+// Sender, Source, X, Y
+using TDragDropEvent = TEvent<TObject*, TObject*, int, int>;
+// Sender, Target (null when nothing took the drop), X, Y
+using TEndDragEvent = TEvent<TObject*, TObject*, int, int>;
+// Sender, DragObject (leave null for the framework's own)
+using TStartDragEvent = TEvent<TObject*, TDragObject*&>;
 
 // Space around a control kept free when it is aligned with AlignWithMargins.
 class TMargins : public TPersistent {
@@ -243,16 +260,43 @@ class TControl : public TComponent {
   virtual void Click();
   virtual void DblClick();
 
+  // --- drag and drop (DragDrop.cpp)
+  TDragMode DragMode() const { return FDragMode; }
+  void SetDragMode(TDragMode value) { FDragMode = value; }
+  TCursor DragCursor() const { return FDragCursor; }
+  void SetDragCursor(TCursor value) { FDragCursor = value; }
+  // Immediate: the drag starts now. Otherwise it starts once the pointer has moved more than
+  // threshold pixels (Mouse().DragThreshold() when negative) with the left button held; a
+  // release before that leaves an ordinary click.
+  void BeginDrag(bool immediate, int threshold = -1);
+  // From BeginDrag until the drag has ended.
+  bool Dragging() const;
+  // Drop: on the target under the pointer if it accepts; otherwise the drag is cancelled.
+  void EndDrag(bool drop);
+  // What the target does with a drop; fires OnDragDrop.
+  virtual void DragDrop(TObject* source, int x, int y);
+
   TNotifyEvent OnClick, OnDblClick, OnMouseEnter, OnMouseLeave, OnResize;
   TMouseEvent OnMouseDown, OnMouseUp;
   TMouseMoveEvent OnMouseMove;
   TMouseWheelEvent OnMouseWheel;
+  TDragOverEvent OnDragOver;
+  TDragDropEvent OnDragDrop;
+  TEndDragEvent OnEndDrag;
+  TStartDragEvent OnStartDrag;
 
  protected:
   virtual void MouseDown(TMouseButtonKind button, TShiftState shift, int x, int y);
   virtual void MouseMove(TShiftState shift, int x, int y);
   virtual void MouseUp(TMouseButtonKind button, TShiftState shift, int x, int y);
   virtual bool DoMouseWheel(TShiftState shift, int delta, TPoint mousePos);
+  // Drag and drop: whether a drag over this control may drop here (refused unless OnDragOver
+  // accepts), the start of a drag from it (a control may supply its own drag object), its
+  // end (target null when cancelled) and the pictures shown while dragging from it.
+  virtual void DragOver(TObject* source, int x, int y, TDragState state, bool& accept);
+  virtual void DoStartDrag(TDragObject*& dragObject);
+  virtual void DoEndDrag(TObject* target, int x, int y);
+  virtual TDragImageList* GetDragImages() { return nullptr; }
   virtual void Resize();
   virtual void Changed();
   virtual void VisibleChanging() {}
@@ -287,6 +331,7 @@ class TControl : public TComponent {
   void CMMouseEnter(TMessage& m);
   void CMMouseLeave(TMessage& m);
   void CMHitTest(TMessage& m);
+  void CMDrag(TMessage& m);
 
   TWinControl* FParent = nullptr;
   int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
@@ -320,9 +365,14 @@ class TControl : public TComponent {
   TSize FOriginalParentSize;
   TBasicAction* FAction = nullptr;
   bool FFontChanging = false;
+  TDragMode FDragMode = dmManual;
+  TCursor FDragCursor = crDrag;
 
  private:
   friend class TWinControl;
+  friend class TBaseDragControlObject;
+  friend class TDragControlObject;
+  friend class vcl::TDragSession;
   void FontChanged(TObject*);
   void UpdateAnchorRules();
 };

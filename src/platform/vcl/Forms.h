@@ -351,6 +351,13 @@ class TMouse {
   HWND Capture() const;
   void SetCapture(HWND hwnd);
   int WheelScrollLines() const;
+  // How far (pixels along either axis) the pointer moves with the button held before a drag
+  // that waits for it starts.
+  int DragThreshold() const { return FDragThreshold; }
+  void SetDragThreshold(int value) { FDragThreshold = value < 0 ? 0 : value; }
+
+ private:
+  int FDragThreshold = 5;
 };
 
 // The process-wide objects, made by InitApplication (and by the first use of Application()).

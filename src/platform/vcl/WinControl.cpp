@@ -436,6 +436,17 @@ void TWinControl::Dispatch(TMessage& m) {
       WMKeyMessage(m);
       return;
     case WM_GETDLGCODE: WMGetDlgCode(m); return;
+    case WM_NOTIFY:
+      // A child control's notification goes back to that control as CN_NOTIFY, so the
+      // control answers for itself; the result travels back to the sender.
+      if (const auto* hdr = LParamToPtr<const NMHDR>(m.LParam); hdr != nullptr) {
+        if (TWinControl* from = FindControl(hdr->hwndFrom); from != nullptr && from != this) {
+          m.Result = from->Perform(CN_NOTIFY, m.WParam, m.LParam);
+          return;
+        }
+      }
+      DefaultHandler(m);
+      return;
     case WM_NCDESTROY:
       DefaultHandler(m);
       FHandle = nullptr;

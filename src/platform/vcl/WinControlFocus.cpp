@@ -5,6 +5,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/vcl/Controls.h"
 #include "platform/vcl/ControlsImpl.h"
+#include "platform/vcl/DragSession.h"
 #include "platform/win/Input.h"
 #include "platform/win/Window.h"
 
@@ -200,6 +201,8 @@ void TWinControl::CMDialogChar(TMessage& m) {
 // form used the key and the control never sees it.
 void TWinControl::CNKeyDown(TMessage& m) {
   m.Result = 1;
+  // Esc ends a running drag before anyone else hears it.
+  if (vcl::TDragSession::KeyDown(m.WParam)) return;
   if (Perform(CM_CHILDKEY, m.WParam, reinterpret_cast<LPARAM>(this)) != 0) return;
   LRESULT mask = 0;
   switch (m.WParam) {

@@ -82,6 +82,16 @@ constexpr UINT CM_ACTIVATE = CM_BASE + 0, CM_DEACTIVATE = CM_BASE + 1, CM_GOTFOC
 // Reflected notifications: a parent hands WM_COMMAND, WM_DRAWITEM, WM_CTLCOLOR* ... back to
 // the child they concern as CN_BASE + the original number.
 constexpr UINT CN_BASE = 0xBC00;
+// Tab-control messages (TCM_FIRST = $1300). Items carry a TCITEM, hit tests a TCHITTESTINFO,
+// rectangles a TRect*; TCM_SETITEMSIZE takes (cx, cy) packed like a point in lParam and returns
+// the old size packed the same way.
+constexpr UINT TCM_FIRST = 0x1300, TCM_GETIMAGELIST = TCM_FIRST + 2, TCM_SETIMAGELIST = TCM_FIRST + 3,
+  TCM_GETITEMCOUNT = TCM_FIRST + 4, TCM_DELETEITEM = TCM_FIRST + 8,
+  TCM_DELETEALLITEMS = TCM_FIRST + 9, TCM_GETITEMRECT = TCM_FIRST + 10,
+  TCM_GETCURSEL = TCM_FIRST + 11, TCM_SETCURSEL = TCM_FIRST + 12, TCM_HITTEST = TCM_FIRST + 13,
+  TCM_ADJUSTRECT = TCM_FIRST + 40, TCM_SETITEMSIZE = TCM_FIRST + 41,
+  TCM_GETROWCOUNT = TCM_FIRST + 44, TCM_GETITEM = TCM_FIRST + 60, TCM_SETITEM = TCM_FIRST + 61,
+  TCM_INSERTITEM = TCM_FIRST + 62;
 // Button messages.
 constexpr UINT BM_GETCHECK = 0x00F0, BM_SETCHECK = 0x00F1, BM_GETSTATE = 0x00F2, BM_SETSTATE = 0x00F3,
                BM_CLICK = 0x00F5;

@@ -164,6 +164,28 @@ struct MONITORINFO {
   DWORD dwFlags = 0;  // MONITORINFOF_PRIMARY
 };
 
+// The header of every WM_NOTIFY record (lParam); the receiver reads `code`.
+struct NMHDR {
+  HWND hwndFrom = nullptr;
+  uintptr_t idFrom = 0;
+  int32_t code = 0;
+};
+
+// A tab-control item: its text (TCIF_TEXT), image index (TCIF_IMAGE) and caller's value
+// (TCIF_PARAM); mask says which fields a message reads or fills.
+struct TCITEM {
+  UINT mask = 0;
+  String pszText;
+  int32_t iImage = -1;
+  LPARAM lParam = 0;
+};
+
+// TCM_HITTEST: a point in client coordinates in, the TCHT_* flags out.
+struct TCHITTESTINFO {
+  TPoint pt;
+  UINT flags = 0;
+};
+
 struct COMPOSITIONFORM {
   DWORD dwStyle = 0;
   TPoint ptCurrentPos;
