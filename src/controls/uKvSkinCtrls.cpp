@@ -35,6 +35,7 @@ void EnsureParentLookup() {
   (void)installed;
 }
 
+}  // namespace
 
 // The DPI functions of the skin learn the PPI of controls, forms and the screen from the
 // control framework, unless someone (a test) installed callbacks of its own first.
@@ -62,8 +63,6 @@ void EnsureDPIProvider() {
   }();
   (void)installed;
 }
-
-}  // namespace
 
 // --- TKvSkinCustomControl
 

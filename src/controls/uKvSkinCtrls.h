@@ -127,6 +127,11 @@ void UseStateStrip(TPngPictures& set, const String& image, int count);
 void DrawLightGlow(TBitmap32& buffer, const TRect& rect, const String& text, uint32_t flags, const TFont& font,
                    const TKvLightClass& light);
 
+// Installs the DPI callbacks the scaling helpers ask (the control's, the main form's, the
+// active form's and the screen's pixels per inch), unless some were installed before. Every
+// skinned control calls it on construction; controls of other bases call it too.
+void EnsureDPIProvider();
+
 // Registers every skinned control of this layer for streaming (form files name them by class).
 // Safe to call more than once.
 void RegisterKvSkinControls();

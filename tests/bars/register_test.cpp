@@ -9,7 +9,7 @@ namespace kv::test {
 TEST(BarsRegisterTest, FormFilesFindTheBarClasses) {
   RegisterKvSkinBars();
   RegisterKvSkinBars();  // twice is harmless
-  for (const char* name : {"TKvSkinPanel"}) EXPECT_NE(GetClass(name), nullptr) << name;
+  for (const char* name : {"TKvSkinPanel", "TKvSkinToolbar", "TKvSkinTabset", "TKvSkinPageControl", "TKvSkinTabSheet"}) EXPECT_NE(GetClass(name), nullptr) << name;
 }
 
 }  // namespace kv::test

@@ -139,7 +139,8 @@ void AddPanels(TSkinPictures& out) {
   std::vector<TOwned<TBitmap32>> tabs;
   tabs.push_back(TabButton(120, 40, {pal::SurfaceLow, pal::SurfaceLow, pal::Border}, false));
   tabs.push_back(TabButton(120, 40, {pal::HotTop, pal::HotBottom, pal::BorderHot}, false));
-  tabs.push_back(TabButton(120, 40, {pal::Surface, pal::Surface, pal::Border}, true));
+  // The selected tab is filled with the accent, under the tab set's white caption.
+  tabs.push_back(TabButton(120, 40, {pal::AccentHot, pal::Accent, pal::AccentDark}, false));
   Add(out, "KvSkinColor_tabs", Strip(tabs), dmBlend, "Tab set: normal, hot, selected");
 }
 
