@@ -8,7 +8,6 @@
 namespace kv::gallery {
 
 KV_IMPLEMENT_CLASS(TGalleryCard)
-KV_IMPLEMENT_CLASS(TGalleryBanner)
 KV_IMPLEMENT_CLASS(TGalleryButton)
 KV_IMPLEMENT_CLASS(TGalleryEdit)
 
@@ -65,26 +64,6 @@ void TGalleryCard::Paint() {
   c.LineTo(ClientWidth() - 12, kTitleHeight);
   c.Font()->Assign(&Font());
   if (OnPaintContent) OnPaintContent(c, ContentRect());
-}
-
-TGalleryBanner::TGalleryBanner(TComponent* owner) : TCustomControl(owner) {
-  UseFont(Font(), 9, 0, clWhite);
-  SetHeight(64);
-}
-
-void TGalleryBanner::Paint() {
-  TCanvas& c = Canvas();
-  Fill(c, ClientRect(), kBanner);
-  Fill(c, Rect(0, ClientHeight() - 3, ClientWidth(), ClientHeight()), kAccent);
-  c.Brush()->SetStyle(bsClear);
-  c.Font()->Assign(&Font());
-  c.Font()->SetSize(17);
-  c.Font()->SetStyle(fsBold);
-  c.TextOut(20, 8, Caption());
-  c.Font()->SetSize(9);
-  c.Font()->SetStyle(0);
-  c.Font()->SetColor(RGBColor(0xD2, 0xDC, 0xE8));
-  c.TextOut(22, 38, Subtitle);
 }
 
 TGalleryButton::TGalleryButton(TComponent* owner) : TCustomControl(owner) {

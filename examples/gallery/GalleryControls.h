@@ -34,18 +34,6 @@ class TGalleryCard : public TCustomControl {
   void Paint() override;
 };
 
-// The banner across the top of the form.
-class TGalleryBanner : public TCustomControl {
-  KV_CLASS(TGalleryBanner, TCustomControl)
- public:
-  explicit TGalleryBanner(TComponent* owner);
-  static void Publish(TPublisher&) {}
-  String Subtitle;
-
- protected:
-  void Paint() override;
-};
-
 class TGalleryButton : public TCustomControl {
   KV_CLASS(TGalleryButton, TCustomControl)
  public:

@@ -1,48 +1,33 @@
 #include "GalleryForm.h"
 
-#include <algorithm>
-
 #include "GalleryFrame.h"
+#include "GalleryIcons.h"
+#include "bars/uKvSkinTabs.h"
+#include "bars/uKvSkinToolbar.h"
 #include "platform/gfx/TextConsts.h"
-#include "platform/rtl/Exceptions.h"
-#include "platform/rtl/Numeric.h"
+#include "platform/vcl/Menus.h"
+#include "skin/uKvSkinResManager.h"
 
 namespace kv::gallery {
 
-struct TGalleryForm::TPicture {
-  String name;
-  std::unique_ptr<TBitmap> bitmap;  // null when the file could not be read
-};
-
 namespace {
 
-struct TFontSample {
-  const char16_t* font;
-  int size;
-  TFontStyles style;
-  const char16_t* text;
-};
-
-constexpr TFontSample kFontSamples[] = {
-    {u"DejaVu Sans", 9, 0, u"DejaVu Sans 9 — the quick brown fox jumps"},
-    {u"DejaVu Sans", 12, fsBold, u"Bold 12: Skins for every form"},
-    {u"DejaVu Serif", 13, fsItalic, u"Serif italic: wizards brew"},
-    {u"DejaVu Sans Mono", 10, 0, u"Mono 10: 0123456789 {}[]()<>=+"},
-    {u"Microsoft YaHei", 14, 0, u"皮肤组件库：界面换肤，简单美观"},
-    {u"宋体", 11, 0, u"中文与 Latin 混排的 mixed text 示例"},
-    {u"DejaVu Sans", 9, fsUnderline, u"Underlined link text, 下划线"},
-};
-
-constexpr const char16_t* kParagraph =
-    u"Every caption here is drawn by the library's own text engine, which wraps long lines "
-    u"at spaces and, in Chinese, between any two characters: 皮肤组件库用自己的文字引擎绘制每一行"
-    u"文字，中文可以在任意两个字之间换行。";
-
-constexpr const char16_t* kPictureFiles[] = {u"landscape.png", u"badge.png", u"leaf.png"};
+constexpr int kToolIconSize = 20;
 
 }  // namespace
 
+const std::vector<TGalleryPageInfo>& GalleryPages() {
+  static const std::vector<TGalleryPageInfo> pages = {
+      {"buttons", u"Buttons"},   {"choice", u"Check and choice"}, {"text", u"Text and markup"},
+      {"edits", u"Edits"},       {"lists", u"Lists"},             {"bars", u"Bars and tabs"},
+      {"dates", u"Dates"},       {"indicators", u"Indicators"},   {"svg", u"SVG and animation"},
+      {"notifications", u"Notifications"}, {"scrolling", u"Scrolling"},
+  };
+  return pages;
+}
+
 TGalleryForm::TGalleryForm(TComponent* owner, const String& pictureFolder) : TForm(owner) {
+  InstallKvSkinImageLookup();
   SetCaption(u"kvskin Gallery");
   SetPosition(poDesigned);
   SetBounds(60, 40, 1000, 640);
@@ -52,131 +37,147 @@ TGalleryForm::TGalleryForm(TComponent* owner, const String& pictureFolder) : TFo
   Font().SetSize(9);
   LoadPictures(pictureFolder.empty() ? Utf8ToString(KV_GALLERY_PICTURES) : pictureFolder);
 
-  FBanner = new TGalleryBanner(this);
-  FBanner->SetCaption(u"kvskin Gallery");
-  FBanner->Subtitle = u"Skinned controls on their own window system · 皮肤组件库展示";
-  FBanner->SetAlign(alTop);
-  FBanner->SetParent(this);
-
-  FInputCard = AddCard(u"Input", alBottom, 86);
-  FInputCard->OnPaintContent = [this](TCanvas& c, const TRect& r) { PaintInput(c, r); };
-  AddSkinnedControls(AddCard(u"Skinned controls · 换肤控件", alBottom, 150));
-  AddCard(u"Fonts · 字体", alLeft, 470)->OnPaintContent = [this](TCanvas& c, const TRect& r) { PaintFonts(c, r); };
-  AddCard(u"Pictures from PNG files", alClient, 0)->OnPaintContent = [this](TCanvas& c, const TRect& r) {
-    PaintPictures(c, r);
-  };
-
-  FButton = new TGalleryButton(this);
-  FButton->SetCaption(u"Click me");
-  FButton->SetBounds(12, 40, 130, 34);
-  FButton->OnClick = [this](TObject*) {
-    ++FClicks;
-    FInputCard->Invalidate();
-  };
-  FButton->SetParent(FInputCard);
-
-  FEdit = new TGalleryEdit(this);
-  FEdit->SetBounds(158, 42, 300, 30);
-  FEdit->OnChange = [this](TObject*) { FInputCard->Invalidate(); };
-  FEdit->SetParent(FInputCard);
+  AddToolbar();
+  FBook = new TKvSkinPageControl(this);
+  FBook->SetAlign(alClient);
+  FBook->SetParent(this);
+  FBook->FontActive()->SetColor(kAccentDark);
+  FBook->FontActive()->SetStyle(fsBold);
+  FBook->OnChange = [this](TObject*) { UpdateToolbar(); };
+  for (const TGalleryPageInfo& info : GalleryPages()) {
+    TKvSkinTabSheet* page = AddPage(info);
+    FHotDemo.emplace_back();
+    const std::string name = info.name;
+    if (name == "buttons") BuildButtonsPage(page);
+    else if (name == "choice") BuildChoicePage(page);
+    else if (name == "text") BuildTextPage(page);
+    else if (name == "edits") BuildEditsPage(page);
+    else if (name == "bars") BuildBarsPage(page);
+    else if (name == "svg") BuildSvgPage(page);
+    else AddPlaceholder(page, info.caption);
+  }
+  FBook->SetActivePage(FPages.front());
+  UpdateToolbar();
 }
 
 TGalleryForm::~TGalleryForm() = default;
 
-TGalleryCard* TGalleryForm::AddCard(const String& title, TAlign align, int size) {
+TKvSkinTabSheet* TGalleryForm::AddPage(const TGalleryPageInfo& info) {
+  auto* page = new TKvSkinTabSheet(this);
+  page->SetCaption(info.caption);
+  page->SetPageControl(FBook);
+  // Opaque in the form's colour, so the cards' rounded corners blend with it.
+  page->SetColor(kBackground);
+  page->SetAlpha(255);
+  page->SetFrameVisible(false);
+  FPages.push_back(page);
+  return page;
+}
+
+void TGalleryForm::AddToolbar() {
+  TImageList* icons = MakeIconList(this, {TIcon::Back, TIcon::Next, TIcon::Home, TIcon::Pages}, kToolIconSize);
+  auto* pages = new TPopupMenu(this);
+  for (const TGalleryPageInfo& info : GalleryPages()) {
+    auto* item = new TMenuItem(this);
+    item->SetCaption(info.caption);
+    const std::string name = info.name;
+    item->OnClick = [this, name](TObject*) { ShowPage(name); };
+    pages->Items()->Add(item);
+  }
+
+  FToolbar = new TKvSkinToolbar(this);
+  FToolbar->SetAlign(alTop);
+  FToolbar->SetHeight(56);
+  FToolbar->SetButtonWidth(64);
+  FToolbar->SetButtonHeight(50);
+  FToolbar->SetSpaceSize(4);
+  FToolbar->SetImages(icons);
+  FToolbar->Font().SetName(u"DejaVu Sans");
+  FToolbar->Font().SetSize(8);
+  FToolbar->Font().SetColor(kInk);
+  FToolbar->FontHot()->Assign(&FToolbar->Font());
+  FToolbar->FontDown()->Assign(&FToolbar->Font());
+  FToolbar->SetColor(static_cast<TColor>(0xFBF8F5));
+  FToolbar->SetAlpha(255);
+  FToolbar->SetBorderSides(sdBottom);
+  auto add = [this](const char16_t* caption, int image, std::function<void()> onClick) {
+    auto* item = static_cast<TKvSkinToolbarItem*>(FToolbar->Items()->Add());
+    item->Text()->SetText(caption);
+    item->SetImageIndex(image);
+    if (onClick) item->OnClick = [onClick](TObject*) { onClick(); };
+    return item;
+  };
+  add(u"Back", 0, [this] { Turn(-1); });
+  add(u"Next", 1, [this] { Turn(1); });
+  static_cast<TKvSkinToolbarItem*>(FToolbar->Items()->Add())->SetKind(tkSpacer);
+  add(u"First", 2, [this] { ShowPage(GalleryPages().front().name); });
+  auto* menu = add(u"Pages", 3, nullptr);
+  menu->SetDropdownMenu(pages);
+  FToolbar->SetParent(this);
+}
+
+// Back is disabled on the first page and Next on the last.
+void TGalleryForm::UpdateToolbar() {
+  if (FToolbar == nullptr || FBook == nullptr) return;
+  const int index = FBook->ActivePageIndex();
+  static_cast<TKvSkinToolbarItem*>(FToolbar->Items()->Items(0))->SetEnabled(index > 0);
+  static_cast<TKvSkinToolbarItem*>(FToolbar->Items()->Items(1))->SetEnabled(index + 1 < FBook->PageCount());
+}
+
+void TGalleryForm::Turn(int delta) {
+  const int index = FBook->ActivePageIndex() + delta;
+  if (index < 0 || index >= FBook->PageCount()) return;
+  FBook->SetActivePageIndex(index);
+  UpdateToolbar();
+}
+
+bool TGalleryForm::ShowPage(const std::string& name) {
+  const auto& pages = GalleryPages();
+  for (size_t i = 0; i < pages.size(); ++i)
+    if (name == pages[i].name) {
+      FBook->SetActivePage(FPages[i]);
+      UpdateToolbar();
+      return true;
+    }
+  return false;
+}
+
+std::string TGalleryForm::PageName() const {
+  const int index = FBook->ActivePageIndex();
+  return index >= 0 && index < static_cast<int>(GalleryPages().size()) ? GalleryPages()[index].name : "";
+}
+
+bool TGalleryForm::HotDemoPoint(TPoint& screen) const {
+  const int index = FBook->ActivePageIndex();
+  if (index < 0 || index >= static_cast<int>(FHotDemo.size()) || FHotDemo[index].control == nullptr) return false;
+  const THotDemo& demo = FHotDemo[index];
+  const TPoint at = demo.at.X < 0 ? TPoint{demo.control->Width() / 2, demo.control->Height() / 2} : demo.at;
+  screen = demo.control->ClientToScreen(at);
+  return true;
+}
+
+TGalleryCard* TGalleryForm::AddCard(TWinControl* page, const String& title, TAlign align, int size) {
   auto* card = new TGalleryCard(this);
   card->SetCaption(title);
   if (align == alLeft) card->SetWidth(size);
-  else if (align == alBottom) card->SetHeight(size);
+  else if (align == alBottom || align == alTop) card->SetHeight(size);
   card->SetAlignWithMargins(true);
   for (auto set : {&TMargins::SetLeft, &TMargins::SetTop, &TMargins::SetRight, &TMargins::SetBottom})
     (card->MarginsObject()->*set)(8);
   card->SetAlign(align);
-  card->SetParent(this);
+  card->SetParent(page);
   return card;
 }
 
-void TGalleryForm::LoadPictures(const String& folder) {
-  for (const char16_t* file : kPictureFiles) {
-    auto p = std::make_unique<TPicture>();
-    p->name = file;
-    try {
-      auto bitmap = std::make_unique<TBitmap>();
-      bitmap->LoadFromFile(folder + u"/" + file);
-      p->bitmap = std::move(bitmap);
-    } catch (const Exception&) {
-      p->bitmap.reset();  // drawn as an empty frame
-    }
-    FPictures.push_back(std::move(p));
-  }
-}
-
-void TGalleryForm::PaintFonts(TCanvas& c, const TRect& r) {
-  int y = r.Top + 2;
-  c.Brush()->SetStyle(bsClear);
-  for (const TFontSample& s : kFontSamples) {
-    c.Font()->SetName(s.font);
-    c.Font()->SetSize(s.size);
-    c.Font()->SetStyle(s.style);
-    c.Font()->SetColor(s.style & fsUnderline ? kAccentDark : kInk);
-    TRect line = Rect(r.Left, y, r.Right, r.Bottom);
-    c.TextRect(line, s.text, DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
-    y += c.TextHeight(s.text) + 6;
-  }
-  // A paragraph wrapped to the card, breaking between words and between Chinese characters.
-  c.Font()->SetName(u"DejaVu Sans");
-  c.Font()->SetSize(9);
-  c.Font()->SetStyle(0);
-  c.Font()->SetColor(kMuted);
-  // Only whole lines: the rectangle ends where the last line that fits ends.
-  const int lineHeight = c.TextHeight(u"Ag");
-  const int top = y + 6;
-  TRect para = Rect(r.Left, top, r.Right, top + std::max(0, (r.Bottom - top) / lineHeight) * lineHeight);
-  c.TextRect(para, kParagraph, DT_WORDBREAK | DT_NOPREFIX);
-}
-
-void TGalleryForm::PaintPictures(TCanvas& c, const TRect& r) {
-  int x = r.Left, y = r.Top + 2;
-  c.Font()->SetSize(8);
-  c.Font()->SetColor(kMuted);
-  c.Brush()->SetStyle(bsClear);
-  for (const auto& p : FPictures) {
-    const int w = p->bitmap ? p->bitmap->Width() : 96, h = p->bitmap ? p->bitmap->Height() : 96;
-    if (x + w > r.Right && x > r.Left) {
-      x = r.Left;
-      y += 130 + 22;
-    }
-    if (p->bitmap) {
-      c.Draw(x, y, p->bitmap.get());
-    } else {
-      c.Pen()->SetColor(kBorder);
-      c.Rectangle(x, y, x + w, y + h);
-    }
-    c.TextOut(x, y + h + 4, p->name);
-    x += w + 16;
-  }
-  // The badge again, stretched twice as large and shrunk to half.
-  if (FPictures.size() > 1 && FPictures[1]->bitmap) {
-    TBitmap* badge = FPictures[1]->bitmap.get();
-    const int top = r.Bottom - 64;
-    if (top - 16 >= y + 130 + 22) {  // below the first row and its labels
-      c.StretchDraw(Rect(r.Left, top, r.Left + 48, top + 48), badge);
-      c.StretchDraw(Rect(r.Left + 60, top - 16, r.Left + 124, top + 48), badge);
-      c.TextOut(r.Left + 136, top + 20, u"StretchDraw 48 and 64 px");
-    }
-  }
-}
-
-void TGalleryForm::PaintInput(TCanvas& c, const TRect& r) {
-  c.Brush()->SetStyle(bsClear);
-  c.Font()->SetSize(9);
-  c.Font()->SetColor(kMuted);
-  const String clicks = FClicks == 0 ? String(u"Not clicked yet") : u"Clicked " + IntToStr(FClicks) + u" times";
-  TRect line = Rect(472, r.Top + 8, r.Right, r.Top + 22);
-  c.TextRect(line, clicks, DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
-  line = Rect(472, r.Top + 26, r.Right, r.Top + 40);
-  c.TextRect(line, u"Typed: " + IntToStr(static_cast<int>(FEdit->Text().size())) + u" characters",
-             DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+// A family whose controls are still to come says so on its page.
+void TGalleryForm::AddPlaceholder(TWinControl* page, const String& caption) {
+  AddCard(page, caption, alClient, 0)->OnPaintContent = [](TCanvas& c, const TRect& r) {
+    c.Brush()->SetStyle(bsClear);
+    c.Font()->SetColor(kMuted);
+    TRect line = r;
+    c.TextRect(line, u"The controls of this family join this page as they are built.",
+               DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+  };
 }
 
 }  // namespace kv::gallery

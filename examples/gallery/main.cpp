@@ -1,11 +1,14 @@
 // kvskin-gallery: the library's showcase.
 //
-//   kvskin-gallery [--backend headless|x11] [--screenshot OUT.png]
+//   kvskin-gallery [--backend headless|x11] [--page NAME] [--screenshot OUT.png]
+//   kvskin-gallery --list-pages
 //
 // The backend is chosen by --backend, else KV_BACKEND, else x11 when DISPLAY is set and
-// headless otherwise. With --screenshot the gallery is drawn, saved as PNG and the program
-// ends; headless without --screenshot saves gallery.png in the current folder. On X11 without
-// --screenshot the gallery runs until its window is closed.
+// headless otherwise. The gallery opens on the page NAME (the first page without --page);
+// --list-pages prints the pages' names and captions. With --screenshot the gallery is drawn,
+// saved as PNG and the program ends: with --page only the main window, else the main window
+// with the two others beside it. Headless without --screenshot saves gallery.png in the
+// current folder. On X11 without --screenshot the gallery runs until its window is closed.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -25,11 +28,27 @@ namespace {
 struct TOptions {
   std::string backend;
   std::string screenshot;
+  std::string page;
+  bool listPages = false;
 };
 
 int Usage() {
-  std::fprintf(stderr, "usage: kvskin-gallery [--backend headless|x11] [--screenshot OUT.png]\n");
+  std::fprintf(stderr,
+               "usage: kvskin-gallery [--backend headless|x11] [--page NAME] [--screenshot OUT.png]\n"
+               "       kvskin-gallery --list-pages\n");
   return 2;
+}
+
+int ListPages() {
+  for (const kv::gallery::TGalleryPageInfo& p : kv::gallery::GalleryPages())
+    std::printf("%-14s %s\n", p.name, kv::StringToUtf8(p.caption).c_str());
+  return 0;
+}
+
+bool KnownPage(const std::string& name) {
+  for (const kv::gallery::TGalleryPageInfo& p : kv::gallery::GalleryPages())
+    if (name == p.name) return true;
+  return false;
 }
 
 bool ParseArgs(int argc, char** argv, TOptions& o) {
@@ -37,6 +56,8 @@ bool ParseArgs(int argc, char** argv, TOptions& o) {
     const bool hasValue = i + 1 < argc;
     if (std::strcmp(argv[i], "--backend") == 0 && hasValue) o.backend = argv[++i];
     else if (std::strcmp(argv[i], "--screenshot") == 0 && hasValue) o.screenshot = argv[++i];
+    else if (std::strcmp(argv[i], "--page") == 0 && hasValue) o.page = argv[++i];
+    else if (std::strcmp(argv[i], "--list-pages") == 0) o.listPages = true;
     else return false;
   }
   return true;
@@ -69,11 +90,11 @@ void SaveForm(kv::TWindowBackend& desktop, const kv::gallery::TGalleryForm& form
     x->SaveScreenshot(path, r);
   } else if (auto* h = dynamic_cast<kv::THeadlessDesktop*>(&desktop)) {
     h->Pump();
-    // The picture shows one button in its hot state, as under a real pointer.
-    if (kv::TControl* hot = form.HotDemoButton()) {
-      const kv::TPoint p = hot->ClientToScreen({hot->Width() / 2, hot->Height() / 2});
+    // The picture shows one control of the page in its hot state, as under a real pointer.
+    kv::TPoint p;
+    if (form.HotDemoPoint(p)) {
       h->MoveMouse(p.X, p.Y);
-      h->Pump();
+      h->Advance(100);  // past delayed repaints
     }
     const kv::TBitmap32 shot = h->Screenshot(GalleryArea(windows));
     kv::TFileStream file(kv::Utf8ToString(path), kv::fmCreate);
@@ -88,6 +109,7 @@ int Run(const TOptions& o) {
   app.Initialize();
   app.SetTitle(u"kvskin Gallery");
   auto* form = new kv::gallery::TGalleryForm(&app);
+  if (!o.page.empty()) form->ShowPage(o.page);
   app.SetMainForm(form);
   kv::TCustomForm* border = kv::gallery::MakeBorderWindow(&app);
   kv::TCustomForm* alpha = kv::gallery::MakeAlphaWindow(&app);
@@ -99,9 +121,13 @@ int Run(const TOptions& o) {
     app.Run();
   } else {
     form->Show();
-    border->Show();
-    alpha->Show();
-    SaveForm(*desktop, *form, {form, border, alpha}, shot);
+    std::vector<kv::TCustomForm*> shown = {form};
+    if (o.page.empty()) {
+      border->Show();
+      alpha->Show();
+      shown = {form, border, alpha};
+    }
+    SaveForm(*desktop, *form, shown, shot);
     std::printf("%s\n", shot.c_str());
   }
   form->Free();
@@ -113,6 +139,11 @@ int Run(const TOptions& o) {
 int main(int argc, char** argv) {
   TOptions options;
   if (!ParseArgs(argc, argv, options)) return Usage();
+  if (options.listPages) return ListPages();
+  if (!options.page.empty() && !KnownPage(options.page)) {
+    std::fprintf(stderr, "kvskin-gallery: no page \"%s\" (--list-pages names them)\n", options.page.c_str());
+    return 2;
+  }
   try {
     return Run(options);
   } catch (const std::exception& e) {

@@ -1,6 +1,8 @@
 // The gallery on a real X server: it appears as the headless desktop draws it, moves and
 // sizes by the mouse, minimises and restores, and takes clicks and typing.
 #include "GalleryForm.h"
+#include "bars/uKvSkinTabs.h"
+#include "bars/uKvSkinToolbar.h"
 #include "XvfbFixture.h"
 #include "platform/backend/headless/HeadlessDesktop.h"
 #include "platform/win/Gdi.h"
@@ -131,6 +133,8 @@ TEST_F(GalleryX11Test, MinimisesAndRestores) {
 }
 
 TEST_F(GalleryX11Test, ClicksAndTypingReachTheRightControls) {
+  ASSERT_TRUE(form_->ShowPage("edits"));
+  Settle();
   Click(Centre(WindowRect(form_->Button()->WindowHandle())).X, Centre(WindowRect(form_->Button()->WindowHandle())).Y);
   EXPECT_EQ(form_->Clicks(), 1);
   const TPoint edit = Centre(WindowRect(form_->Edit()->WindowHandle()));
@@ -143,6 +147,38 @@ TEST_F(GalleryX11Test, ClicksAndTypingReachTheRightControls) {
   TypeKeysym(0x1004E2D);     // 中, a Unicode keysym
   EXPECT_EQ(form_->Edit()->Text(), u"Hello, World! 42é中");
   EXPECT_EQ(form_->Clicks(), 1);
+}
+
+// The tool bar turns the pages and shows the button under the pointer hot; a click on a tab
+// turns to that tab's page.
+TEST_F(GalleryX11Test, ToolBarAndTabsFollowThePointer) {
+  TKvSkinToolbar* bar = form_->Toolbar();
+  auto itemCentre = [&](int index) {
+    const TRect r = static_cast<TKvSkinToolbarItem*>(bar->Items()->Items(index))->Rect();
+    return bar->ClientToScreen({(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+  };
+  const TPoint next = itemCentre(1);
+  MoveMouse(next.X, next.Y);
+  Settle();
+  EXPECT_EQ(bar->HotItemIndex(), 1);
+  Click(next.X, next.Y);
+  Settle();
+  EXPECT_EQ(form_->PageName(), gallery::GalleryPages()[1].name);
+  const TPoint back = itemCentre(0);
+  Click(back.X, back.Y);
+  Settle();
+  EXPECT_EQ(form_->PageName(), gallery::GalleryPages()[0].name);
+
+  // The tab of the "bars" page, found by its rectangle.
+  TKvSkinPageControl* book = form_->Book();
+  int barsIndex = 0;
+  while (gallery::GalleryPages()[barsIndex].name != std::string("bars")) ++barsIndex;
+  TRect tab;
+  SendMessage(book->WindowHandle(), TCM_GETITEMRECT, barsIndex, reinterpret_cast<LPARAM>(&tab));
+  const TPoint at = book->ClientToScreen({(tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2});
+  Click(at.X, at.Y);
+  Settle();
+  EXPECT_EQ(form_->PageName(), "bars");
 }
 
 namespace {
