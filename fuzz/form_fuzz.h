@@ -4,6 +4,7 @@
 // clean answer.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -39,6 +40,25 @@ inline bool ReadFormFile(const uint8_t* data, size_t size, TForm& form) {
   } catch (const Exception&) {
     return false;
   }
+}
+
+// The whole run of a target that tries controls: the form file read into a new form, which
+// (when the reader took it) is shown without a frame at the top-left, at most 800 x 600, and
+// handed to exercise; then the form is freed. Without a frame, because a press on a caption or
+// border would start the move loop, which waits for input a fuzzer never gives.
+template <void (*registerClasses)()>
+void RunFramelessForm(const uint8_t* data, size_t size, void (*exercise)(TForm&)) {
+  THeadlessDesktop& desktop = FormDesktop<registerClasses>();
+  auto* form = new TForm(&Application());
+  if (ReadFormFile(data, size, *form)) {
+    form->SetBorderStyle(bsNone);
+    form->SetBounds(0, 0, std::min(form->Width(), 800), std::min(form->Height(), 600));
+    form->Show();
+    desktop.Pump();
+    exercise(*form);
+  }
+  form->Free();
+  desktop.Pump();
 }
 
 }  // namespace kv::fuzz

@@ -17,7 +17,7 @@ kv::THeadlessDesktop& Desktop() { return kv::fuzz::FormDesktop<&kv::RegisterKvSk
 
 // Bars sit at the edges, pages fill the middle: the pointer crosses a row near the top, the
 // middle and one near the bottom, pressing and holding at the end of each; arrow keys and
-// Ctrl+Tab follow, then the form is made narrower, which makes bars scroll.
+// Tab follow, then the form is made narrower, which makes bars scroll.
 void Exercise(kv::TForm& form) {
   if (form.ClientWidth() <= 0 || form.ClientHeight() <= 0) return;
   kv::THeadlessDesktop& desktop = Desktop();
@@ -40,18 +40,6 @@ void Exercise(kv::TForm& form) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Desktop();
-  auto* form = new kv::TForm(&kv::Application());
-  if (kv::fuzz::ReadFormFile(data, size, *form)) {
-    // No frame: a press on a caption or border would start the move loop, which waits for
-    // input a fuzzer never gives.
-    form->SetBorderStyle(kv::bsNone);
-    form->SetBounds(0, 0, std::min(form->Width(), 800), std::min(form->Height(), 600));
-    form->Show();
-    Desktop().Pump();
-    Exercise(*form);
-  }
-  form->Free();
-  Desktop().Pump();
+  kv::fuzz::RunFramelessForm<&kv::RegisterKvSkinBars>(data, size, &Exercise);
   return 0;
 }

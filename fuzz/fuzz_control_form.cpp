@@ -30,18 +30,6 @@ void Exercise(kv::TForm& form) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Desktop();
-  auto* form = new kv::TForm(&kv::Application());
-  if (kv::fuzz::ReadFormFile(data, size, *form)) {
-    // No frame: a press on a caption or border would start the move loop, which waits for
-    // input a fuzzer never gives. The controls are what is tried here.
-    form->SetBorderStyle(kv::bsNone);
-    form->SetBounds(0, 0, std::min(form->Width(), 800), std::min(form->Height(), 600));
-    form->Show();
-    Desktop().Pump();
-    Exercise(*form);
-  }
-  form->Free();
-  Desktop().Pump();
+  kv::fuzz::RunFramelessForm<&kv::RegisterKvSkinControls>(data, size, &Exercise);
   return 0;
 }

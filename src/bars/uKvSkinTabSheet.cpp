@@ -15,24 +15,6 @@ namespace kv {
 KV_IMPLEMENT_CLASS(TKvSkinCustomTabSheet)
 KV_IMPLEMENT_CLASS(TKvSkinTabSheet)
 
-namespace {
-
-// Transparent controls on a skinned page take their background from the page's picture.
-void EnsurePageBackgroundLookup() {
-  static const bool installed = [] {
-    AddKvParentBackgroundLookup([](TWinControl* parent, bool fromCanvas, TKvParentBackground& out) {
-      auto* page = dynamic_cast<TKvSkinCustomTabSheet*>(parent);
-      if (page == nullptr || fromCanvas) return false;
-      out.Picture = page->BackgroundPicture();
-      out.Shift = {0, 0};
-      return true;
-    });
-    return true;
-  }();
-  (void)installed;
-}
-
-}  // namespace
 
 void TKvSkinCustomTabSheet::Publish(TPublisher& p) {
   using S = TKvSkinCustomTabSheet;
@@ -47,7 +29,7 @@ void TKvSkinCustomTabSheet::Publish(TPublisher& p) {
 }
 
 TKvSkinCustomTabSheet::TKvSkinCustomTabSheet(TComponent* owner) : TTabSheet(owner) {
-  EnsurePageBackgroundLookup();
+  EnsureBackgroundPictureLookup<TKvSkinCustomTabSheet>();
   EnsureDPIProvider();
   FColor = clWhite;
   FParentColor = false;

@@ -17,26 +17,6 @@ KV_IMPLEMENT_CLASS(TKvSkinCustomControl)
 KV_IMPLEMENT_CLASS(TKvCustomControl)
 KV_IMPLEMENT_CLASS(TKvSkinCustomLayerControl)
 
-namespace {
-
-// Transparent children of a skinned control take their background from its buffer instead
-// of asking it to paint again. Installed once, in front of whatever lookup was there.
-void EnsureParentLookup() {
-  static const bool installed = [] {
-    AddKvParentBackgroundLookup([](TWinControl* parent, bool fromCanvas, TKvParentBackground& out) {
-      auto* skinned = dynamic_cast<TKvSkinCustomControl*>(parent);
-      if (skinned == nullptr || fromCanvas) return false;
-      out.Picture = skinned->BackgroundPicture();
-      out.Shift = {0, 0};
-      return true;
-    });
-    return true;
-  }();
-  (void)installed;
-}
-
-}  // namespace
-
 // The DPI functions of the skin learn the PPI of controls, forms and the screen from the
 // control framework, unless someone (a test) installed callbacks of its own first.
 void EnsureDPIProvider() {
@@ -78,7 +58,7 @@ void TKvSkinCustomControl::Publish(TPublisher& p) {
 }
 
 TKvSkinCustomControl::TKvSkinCustomControl(TComponent* owner) : TCustomPaintBox32(owner) {
-  EnsureParentLookup();
+  EnsureBackgroundPictureLookup<TKvSkinCustomControl>();
   EnsureDPIProvider();
   FColor = clWhite;
   FParentColor = false;
@@ -255,7 +235,7 @@ void TKvSkinCustomLayerControl::Publish(TPublisher& p) {
 }
 
 TKvSkinCustomLayerControl::TKvSkinCustomLayerControl(TComponent* owner) : TCustomImage32(owner) {
-  EnsureParentLookup();
+  EnsureBackgroundPictureLookup<TKvSkinCustomControl>();
   EnsureDPIProvider();
   if (!Designing(*this)) {
     TKvWinControlHelperObj().Add(this);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/vcl/PaintBox32.h"
+#include "skin/uKvSkinGraphics.h"
 
 namespace kv {
 
@@ -126,6 +127,23 @@ void UseStateStrip(TPngPictures& set, const String& image, int count);
 // drawn by the caller afterwards. Nothing when the light is off.
 void DrawLightGlow(TBitmap32& buffer, const TRect& rect, const String& text, uint32_t flags, const TFont& font,
                    const TKvLightClass& light);
+
+// Transparent children of a T take their background from T's BackgroundPicture() instead of
+// asking T to paint again. Installed once per T, in front of whatever lookup was there.
+template <class T>
+void EnsureBackgroundPictureLookup() {
+  static const bool installed = [] {
+    AddKvParentBackgroundLookup([](TWinControl* parent, bool fromCanvas, TKvParentBackground& out) {
+      auto* owner = dynamic_cast<T*>(parent);
+      if (owner == nullptr || fromCanvas) return false;
+      out.Picture = owner->BackgroundPicture();
+      out.Shift = {0, 0};
+      return true;
+    });
+    return true;
+  }();
+  (void)installed;
+}
 
 // Installs the DPI callbacks the scaling helpers ask (the control's, the main form's, the
 // active form's and the screen's pixels per inch), unless some were installed before. Every

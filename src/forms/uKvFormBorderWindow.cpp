@@ -64,14 +64,7 @@ void TkvFormLayerWindow::DrawSelf(int flag) {
     for (TKvSkinNCCtrlBase* c : FLayerBorder->ControlsOn(this))
       if (TKvSkinNCCtrlBase::IsAlive(c) && c->Visible()) c->Paint(picture);
   PremultiplyBitmap(&picture);
-  const TPoint pos{r.Left, r.Top};
-  const TSize size{picture.Width(), picture.Height()};
-  const TPoint origin{0, 0};
-  BLENDFUNCTION blend;
-  blend.BlendOp = AC_SRC_OVER;
-  blend.SourceConstantAlpha = shown ? 255 : 0;
-  blend.AlphaFormat = AC_SRC_ALPHA;
-  UpdateLayeredWindow(h, &pos, picture.Empty() ? nullptr : &size, &picture, &origin, 0, &blend, ULW_ALPHA);
+  UpdateLayeredPicture(h, {r.Left, r.Top}, picture, shown ? 255 : 0);
 }
 
 void TkvFormLayerWindow::ForwardCommand(WPARAM command) {

@@ -84,14 +84,7 @@ void TKvSkinAlphaForm::DrawSelf() {
   if (SaveBitmap != nullptr) SaveBitmap->Assign(&frame);
   PremultiplyBitmap(&frame);
   MakeLayered();
-  const TPoint pos{FDestForm->Left(), FDestForm->Top()};
-  const TSize size{w, h};
-  const TPoint origin{0, 0};
-  BLENDFUNCTION blend;
-  blend.BlendOp = AC_SRC_OVER;
-  blend.SourceConstantAlpha = 255;
-  blend.AlphaFormat = AC_SRC_ALPHA;
-  UpdateLayeredWindow(FDestForm->Handle(), &pos, &size, &frame, &origin, 0, &blend, ULW_ALPHA);
+  UpdateLayeredPicture(FDestForm->Handle(), {FDestForm->Left(), FDestForm->Top()}, frame);
 }
 
 void TKvSkinAlphaForm::InsertNCCtrl(TKvSkinNCCtrlBase* ctrl) {

@@ -243,14 +243,7 @@ void TKvFormShadow::Present(const TBitmap32& picture, int left, int top) {
     Hide();
     return;
   }
-  const TPoint pos{left - FExt, top - FExt};
-  const TSize size{picture.Width(), picture.Height()};
-  const TPoint origin{0, 0};
-  BLENDFUNCTION blend;
-  blend.BlendOp = AC_SRC_OVER;
-  blend.SourceConstantAlpha = 255;
-  blend.AlphaFormat = AC_SRC_ALPHA;
-  UpdateLayeredWindow(FWnd, &pos, &size, &picture, &origin, 0, &blend, ULW_ALPHA);
+  UpdateLayeredPicture(FWnd, {left - FExt, top - FExt}, picture);
   SetWindowPos(FWnd, FOwner, 0, 0, 0, 0, SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
 }
 

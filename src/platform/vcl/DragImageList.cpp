@@ -60,14 +60,7 @@ bool TDragImageList::BeginDrag(HWND window, int x, int y) {
     TColor32* dst = picture.ScanLine(row);
     for (int col = 0; col < image.Width(); ++col) dst[col] = sampling::PremultiplyPixel(src[col]);
   }
-  const TPoint pos = ToScreen(x, y);
-  const TSize size{picture.Width(), picture.Height()};
-  const TPoint origin{0, 0};
-  BLENDFUNCTION blend;
-  blend.BlendOp = AC_SRC_OVER;
-  blend.SourceConstantAlpha = 255;
-  blend.AlphaFormat = AC_SRC_ALPHA;
-  UpdateLayeredWindow(FDragWnd, &pos, &size, &picture, &origin, 0, &blend, ULW_ALPHA);
+  UpdateLayeredPicture(FDragWnd, ToScreen(x, y), picture);
   ShowDragImage();
   return true;
 }

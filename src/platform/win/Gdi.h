@@ -101,6 +101,10 @@ bool GetUpdateRect(HWND hwnd, TRect* out, bool erase);
 bool UpdateLayeredWindow(HWND hwnd, const TPoint* pos, const TSize* size, const TBitmap32* src,
                          const TPoint* srcPos, uint32_t colorKey, const BLENDFUNCTION* blend,
                          DWORD flags);
+// The common case: the whole of picture (premultiplied ARGB) becomes the window's picture, the
+// window's top-left goes to pos and its size to the picture's (kept when the picture is
+// empty); alpha scales the whole picture.
+bool UpdateLayeredPicture(HWND hwnd, TPoint pos, const TBitmap32& picture, uint8_t alpha = 255);
 bool SetLayeredWindowAttributes(HWND hwnd, uint32_t colorKey, uint8_t alpha, DWORD flags);
 bool GetLayeredWindowAttributes(HWND hwnd, uint32_t* colorKey, uint8_t* alpha, DWORD* flags);
 

@@ -128,6 +128,16 @@ bool UpdateLayeredWindow(HWND hwnd, const TPoint* pos, const TSize* size, const 
   return true;
 }
 
+bool UpdateLayeredPicture(HWND hwnd, TPoint pos, const TBitmap32& picture, uint8_t alpha) {
+  const TSize size{picture.Width(), picture.Height()};
+  const TPoint origin{0, 0};
+  BLENDFUNCTION blend;
+  blend.BlendOp = AC_SRC_OVER;
+  blend.SourceConstantAlpha = alpha;
+  blend.AlphaFormat = AC_SRC_ALPHA;
+  return UpdateLayeredWindow(hwnd, &pos, picture.Empty() ? nullptr : &size, &picture, &origin, 0, &blend, ULW_ALPHA);
+}
+
 bool SetLayeredWindowAttributes(HWND hwnd, uint32_t colorKey, uint8_t alpha, DWORD flags) {
   win::TWnd* w = win::LayeredTopLevel(hwnd);
   if (w == nullptr) return false;
