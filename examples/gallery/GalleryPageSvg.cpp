@@ -1,5 +1,7 @@
-// The page of pictures: PNG files drawn as they are and stretched.
+// The page of pictures: icons drawn from SVG at several sizes, and PNG files drawn as they are
+// and stretched.
 #include "GalleryForm.h"
+#include "GalleryIcons.h"
 #include "platform/rtl/Exceptions.h"
 
 namespace kv::gallery {
@@ -11,6 +13,18 @@ constexpr const char16_t* kPictureFiles[] = {u"landscape.png", u"badge.png", u"l
 }  // namespace
 
 void TGalleryForm::BuildSvgPage(TWinControl* page) {
+  // The same drawings at four sizes: each is rasterised anew, never scaled from a bitmap.
+  std::vector<TImageList*> sizes;
+  for (int size : {16, 24, 32, 48})
+    sizes.push_back(MakeIconList(this,
+                                 {TIcon::Home, TIcon::Open, TIcon::Save, TIcon::Search, TIcon::Settings}, size));
+  AddCard(page, u"Icons drawn from SVG", alTop, 130)->OnPaintContent = [sizes](TCanvas& c, const TRect& r) {
+    int x = r.Left;
+    for (TImageList* list : sizes) {
+      for (int i = 0; i < list->Count(); ++i) list->Draw(&c, x + i * (list->Width() + 8), r.Bottom - 8 - list->Height(), i);
+      x += list->Count() * (list->Width() + 8) + 24;
+    }
+  };
   AddCard(page, u"Pictures from PNG files", alClient, 0)->OnPaintContent = [this](TCanvas& c, const TRect& r) {
     PaintPictures(c, r);
   };

@@ -86,6 +86,23 @@ TEST(ComponentTest, FreeNotificationClearsReferencesBothWays) {
   target->Free();
 }
 
+// A sibling that asked to hear of another's end hears of it when their owner frees them both,
+// before it is freed itself: a bar holding a picture list declared after it must not keep a
+// pointer to the freed list.
+TEST(ComponentTest, OwnerTellsSiblingsOfAFreedComponent) {
+  std::vector<std::string> log;
+  auto* owner = new TWatcher(nullptr);
+  auto* user = new TWatcher(owner, &log);
+  auto* target = new TWatcher(owner, &log);  // freed first
+  user->SetName(u"User");
+  target->SetName(u"Target");
+  target->FreeNotification(user);
+  log.clear();
+  owner->Free();
+  // Every component of the owner hears the news, the leaving one too.
+  EXPECT_EQ(log, (std::vector<std::string>{"Target remove Target", "User remove Target", "destroy Target", "destroy User"}));
+}
+
 TEST(ComponentTest, InsertAndRemoveNotifyOwnerAndSiblings) {
   std::vector<std::string> log;
   TOwned<TWatcher> owner(new TWatcher(nullptr, &log));

@@ -130,7 +130,10 @@ void TComponent::RemoveComponent(TComponent* component) {
 void TComponent::DestroyComponents() {
   while (!FComponents.empty()) {
     TComponent* c = FComponents.back();
-    Remove(c);
+    // Siblings that asked for a free notification were not put on its list (they share the
+    // owner, whose news reaches them), so the owner tells everyone before it goes.
+    if (c->InState(csFreeNotification)) RemoveComponent(c);
+    else Remove(c);
     c->Free();
   }
 }
