@@ -2,6 +2,7 @@
 // sizes by the mouse, minimises and restores, and takes clicks and typing.
 #include "GalleryForm.h"
 #include "bars/uKvSkinTabs.h"
+#include "bars/uKvSkinTabset.h"
 #include "bars/uKvSkinToolbar.h"
 #include "XvfbFixture.h"
 #include "platform/backend/headless/HeadlessDesktop.h"
@@ -179,6 +180,27 @@ TEST_F(GalleryX11Test, ToolBarAndTabsFollowThePointer) {
   Click(at.X, at.Y);
   Settle();
   EXPECT_EQ(form_->PageName(), "bars");
+}
+
+// On the real server a tab of the tab set is dragged: the first tab dropped on the third takes
+// its place.
+TEST_F(GalleryX11Test, TabsReorderByDragging) {
+  ASSERT_TRUE(form_->ShowPage("bars"));
+  Settle(100);
+  TKvSkinTabset* tabs = nullptr;
+  for (int i = 0; i < form_->ComponentCount() && tabs == nullptr; ++i)
+    tabs = dynamic_cast<TKvSkinTabset*>(form_->Components(i));
+  ASSERT_NE(tabs, nullptr);
+  auto caption = [&](int index) { return static_cast<TKvSkinToolbarItem*>(tabs->Items()->Items(index))->Text()->Text(); };
+  auto centre = [&](int index) {
+    const TRect r = static_cast<TKvSkinToolbarItem*>(tabs->Items()->Items(index))->Rect();
+    return tabs->ClientToScreen({(r.Left + r.Right) / 2 - 20, (r.Top + r.Bottom) / 2});
+  };
+  const String first = caption(0);
+  Drag(centre(0), centre(2));
+  Settle(100);
+  EXPECT_EQ(tabs->Items()->Count(), 4);  // the placeholder is gone
+  EXPECT_EQ(caption(2), first);
 }
 
 namespace {
