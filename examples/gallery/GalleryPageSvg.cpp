@@ -2,13 +2,33 @@
 // and stretched.
 #include "GalleryForm.h"
 #include "GalleryIcons.h"
+#include "controls/uKvSkinAnimation.h"
 #include "platform/rtl/Exceptions.h"
+#include "svg/uKvSvgRender.h"
 
 namespace kv::gallery {
 
 namespace {
 
 constexpr const char16_t* kPictureFiles[] = {u"landscape.png", u"badge.png", u"leaf.png"};
+
+// Twelve frames of a spinner: an accent arc turned a twelfth further each frame over a pale
+// ring, drawn from SVG.
+TImageList* SpinnerFrames(TComponent* owner, int size) {
+  auto* list = new TImageList(owner);
+  list->SetSize(size, size);
+  list->SetColorDepth(cd32Bit);
+  for (int i = 0; i < 12; ++i) {
+    const std::string svg =
+        R"svg(<svg viewBox="0 0 24 24"><circle cx="12" cy="12" r="9" fill="none" stroke="#DCE9FD" stroke-width="3"/>)svg"
+        R"svg(<path d="M12 3a9 9 0 0 1 9 9" fill="none" stroke="#2F7CF6" stroke-width="3" stroke-linecap="round" )svg"
+        "transform=\"rotate(" + std::to_string(i * 30) + " 12 12)\"/></svg>";
+    TBitmap32 frame;
+    RenderSvgToBitmap32(std::string_view(svg), &frame, size, size);
+    list->AddImage(frame);
+  }
+  return list;
+}
 
 }  // namespace
 
@@ -18,13 +38,22 @@ void TGalleryForm::BuildSvgPage(TWinControl* page) {
   for (int size : {16, 24, 32, 48})
     sizes.push_back(MakeIconList(this,
                                  {TIcon::Home, TIcon::Open, TIcon::Save, TIcon::Search, TIcon::Settings}, size));
-  AddCard(page, u"Icons drawn from SVG", alTop, 130)->OnPaintContent = [sizes](TCanvas& c, const TRect& r) {
+  TGalleryCard* icons = AddCard(page, u"Icons drawn from SVG and a frame animation", alTop, 130);
+  icons->OnPaintContent = [sizes](TCanvas& c, const TRect& r) {
     int x = r.Left;
     for (TImageList* list : sizes) {
       for (int i = 0; i < list->Count(); ++i) list->Draw(&c, x + i * (list->Width() + 8), r.Bottom - 8 - list->Height(), i);
       x += list->Count() * (list->Width() + 8) + 24;
     }
   };
+  // A frame animation beside them, looping for as long as the gallery runs.
+  auto* spinner = new TKvSkinAnimation(this);
+  spinner->SetImages(SpinnerFrames(this, 40));
+  spinner->SetDelay(80);
+  spinner->SetLeft(880);
+  spinner->SetTop(62);
+  spinner->SetParent(icons);
+  spinner->Start();
   AddCard(page, u"Pictures from PNG files", alClient, 0)->OnPaintContent = [this](TCanvas& c, const TRect& r) {
     PaintPictures(c, r);
   };

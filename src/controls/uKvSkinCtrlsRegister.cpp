@@ -1,4 +1,5 @@
 // Registers the skinned controls of this layer for streaming, so form files can name them.
+#include "controls/uKvSkinAnimation.h"
 #include "controls/uKvSkinButton.h"
 #include "controls/uKvSkinCheckBox.h"
 #include "controls/uKvSkinCtrls.h"
@@ -19,6 +20,7 @@ void RegisterKvSkinControls() {
   RegisterClass<TKvSkinButton>();
   RegisterClass<TKvSkinToolButton>();
   RegisterClass<TKvSkinAnimateButton>();
+  RegisterClass<TKvSkinAnimation>();
 }
 
 }  // namespace kv
