@@ -127,8 +127,10 @@ TEST_F(AnimationTest, FinishHandlerMayFreeTheControl) {
   anim->SetImages(Frames(form, 2));
   anim->SetLoop(false);
   anim->OnFinish = [this](TObject*) {
-    anim->Free();
+    // Freeing the control frees this handler too: nothing of it is touched afterwards.
+    TKvSkinAnimation* self = anim;
     anim = nullptr;
+    self->Free();
   };
   Show();
   anim->Start();
