@@ -139,16 +139,7 @@ TKvSkinToolbarItem* TKvSkinCustomToolbar::ItemAt(int index) const {
 // --- properties
 
 void TKvSkinCustomToolbar::SetImages(TCustomImageList* value) {
-  if (FImages == value) return;
-  if (FImages != nullptr) {
-    FImages->UnRegisterChanges(FImageChangeLink.get());
-    FImages->RemoveFreeNotification(this);
-  }
-  FImages = value;
-  if (value != nullptr) {
-    value->RegisterChanges(FImageChangeLink.get());
-    value->FreeNotification(this);
-  }
+  if (!ChangeImageList(this, FImageChangeLink.get(), FImages, value)) return;
   ImagesChanged();
 }
 

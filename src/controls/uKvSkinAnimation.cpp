@@ -47,18 +47,9 @@ void TKvSkinCustomAnimation::SetCurrentFrame(int value) {
 }
 
 void TKvSkinCustomAnimation::SetImages(TCustomImageList* value) {
-  if (FImages == value) return;
-  if (FImages != nullptr) {
-    FImages->UnRegisterChanges(FImageChangeLink.get());
-    FImages->RemoveFreeNotification(this);
-  }
-  FImages = value;
-  if (value != nullptr) {
-    value->RegisterChanges(FImageChangeLink.get());
-    value->FreeNotification(this);
-    // Only a list that is there gives the control its size.
-    if (FAutoSize) SetBounds(Left(), Top(), value->Width(), value->Height());
-  }
+  if (!ChangeImageList(this, FImageChangeLink.get(), FImages, value)) return;
+  // Only a list that is there gives the control its size.
+  if (value != nullptr && FAutoSize) SetBounds(Left(), Top(), value->Width(), value->Height());
   if (!InState(csDestroying)) Invalidate();
 }
 

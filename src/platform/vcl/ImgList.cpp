@@ -247,4 +247,18 @@ void TCustomImageList::UnRegisterChanges(TChangeLink* link) {
   link->SetSender(nullptr);
 }
 
+bool ChangeImageList(TComponent* client, TChangeLink* link, TCustomImageList*& field, TCustomImageList* value) {
+  if (field == value) return false;
+  if (field != nullptr) {
+    field->UnRegisterChanges(link);
+    field->RemoveFreeNotification(client);
+  }
+  field = value;
+  if (value != nullptr) {
+    value->RegisterChanges(link);
+    value->FreeNotification(client);
+  }
+  return true;
+}
+
 }  // namespace kv

@@ -123,4 +123,9 @@ class TImageList : public TCustomImageList {
   static void Publish(TPublisher& p);
 };
 
+// Moves a client's reference from one image list to another: `link` (the client's change link)
+// and the client's free notification leave the old list and join the new one, and `field`
+// takes the new list. False when nothing changed.
+bool ChangeImageList(TComponent* client, TChangeLink* link, TCustomImageList*& field, TCustomImageList* value);
+
 }  // namespace kv

@@ -210,16 +210,7 @@ void TCustomTabControl::SetStyle(TTabStyle value) {
 }
 
 void TCustomTabControl::SetImages(TCustomImageList* value) {
-  if (FImages == value) return;
-  if (FImages != nullptr) {
-    FImages->UnRegisterChanges(FImageChangeLink);
-    FImages->RemoveFreeNotification(this);
-  }
-  FImages = value;
-  if (FImages != nullptr) {
-    FImages->RegisterChanges(FImageChangeLink);
-    FImages->FreeNotification(this);
-  }
+  if (!ChangeImageList(this, FImageChangeLink, FImages, value)) return;
   if (FHandle != nullptr) SendMessage(FHandle, TCM_SETIMAGELIST, 0, PtrToLParam(FImages));
   UpdateTabImages();
   Realign();
