@@ -30,13 +30,9 @@ void TKvSkinCustomTabSheet::Publish(TPublisher& p) {
 
 TKvSkinCustomTabSheet::TKvSkinCustomTabSheet(TComponent* owner) : TTabSheet(owner) {
   EnsureBackgroundPictureLookup<TKvSkinCustomTabSheet>();
-  EnsureDPIProvider();
+  InitSkinnedControl(*this);
   FColor = clWhite;
   FParentColor = false;
-  if (!Designing(*this)) {
-    TKvWinControlHelperObj().Add(this);
-    SetStyleElements(0);
-  }
 }
 
 TKvSkinCustomTabSheet::~TKvSkinCustomTabSheet() { TKvWinControlHelperObj().Remove(this); }

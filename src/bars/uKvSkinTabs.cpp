@@ -55,13 +55,9 @@ TKvSkinPageControl::TKvSkinPageControl(TComponent* owner)
   FCaptionLight->SetOnChanged([this](TObject*) { Invalidate(); });
   FFontActive->SetOnChange([this](TObject*) { Invalidate(); });
   FFontHot->SetOnChange([this](TObject*) { Invalidate(); });
-  EnsureDPIProvider();
   // Painted whole by the control: nothing is erased under it.
   FControlStyle |= csOpaque;
-  if (!Designing(*this)) {
-    TKvWinControlHelperObj().Add(this);
-    SetStyleElements(0);
-  }
+  InitSkinnedControl(*this);
 }
 
 TKvSkinPageControl::~TKvSkinPageControl() { TKvWinControlHelperObj().Remove(this); }

@@ -23,12 +23,7 @@ struct TSimpleTimerWindow {
   }
 
   static HWND Make(TSimpleTimerUnitState& unit) {
-    WNDCLASS wc;
-    if (!GetClassInfo(unit.windowClass, wc)) {
-      wc.lpfnWndProc = &Proc;
-      wc.lpszClassName = unit.windowClass;
-      RegisterClass(wc);
-    }
+    EnsureWindowClass(unit.windowClass, &Proc);
     HWND h = CreateWindowEx(0, unit.windowClass, String(), WS_POPUP, 0, 0, 0, 0, nullptr, 0);
     if (h != nullptr) SetProp(h, kUnitProp, reinterpret_cast<intptr_t>(&unit));
     return h;

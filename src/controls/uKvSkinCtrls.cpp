@@ -17,6 +17,8 @@ KV_IMPLEMENT_CLASS(TKvSkinCustomControl)
 KV_IMPLEMENT_CLASS(TKvCustomControl)
 KV_IMPLEMENT_CLASS(TKvSkinCustomLayerControl)
 
+namespace {
+
 // The DPI functions of the skin learn the PPI of controls, forms and the screen from the
 // control framework, unless someone (a test) installed callbacks of its own first.
 void EnsureDPIProvider() {
@@ -44,6 +46,15 @@ void EnsureDPIProvider() {
   (void)installed;
 }
 
+}  // namespace
+
+void InitSkinnedControl(TControl& control) {
+  EnsureDPIProvider();
+  if (Designing(control)) return;
+  TKvWinControlHelperObj().Add(&control);
+  control.SetStyleElements(0);
+}
+
 // --- TKvSkinCustomControl
 
 void TKvSkinCustomControl::Publish(TPublisher& p) {
@@ -59,13 +70,9 @@ void TKvSkinCustomControl::Publish(TPublisher& p) {
 
 TKvSkinCustomControl::TKvSkinCustomControl(TComponent* owner) : TCustomPaintBox32(owner) {
   EnsureBackgroundPictureLookup<TKvSkinCustomControl>();
-  EnsureDPIProvider();
+  InitSkinnedControl(*this);
   FColor = clWhite;
   FParentColor = false;
-  if (!Designing(*this)) {
-    TKvWinControlHelperObj().Add(this);
-    SetStyleElements(0);
-  }
 }
 
 TKvSkinCustomControl::~TKvSkinCustomControl() { TKvWinControlHelperObj().Remove(this); }
@@ -236,11 +243,7 @@ void TKvSkinCustomLayerControl::Publish(TPublisher& p) {
 
 TKvSkinCustomLayerControl::TKvSkinCustomLayerControl(TComponent* owner) : TCustomImage32(owner) {
   EnsureBackgroundPictureLookup<TKvSkinCustomControl>();
-  EnsureDPIProvider();
-  if (!Designing(*this)) {
-    TKvWinControlHelperObj().Add(this);
-    SetStyleElements(0);
-  }
+  InitSkinnedControl(*this);
 }
 
 TKvSkinCustomLayerControl::~TKvSkinCustomLayerControl() { TKvWinControlHelperObj().Remove(this); }

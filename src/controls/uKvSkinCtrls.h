@@ -145,10 +145,12 @@ void EnsureBackgroundPictureLookup() {
   (void)installed;
 }
 
-// Installs the DPI callbacks the scaling helpers ask (the control's, the main form's, the
-// active form's and the screen's pixels per inch), unless some were installed before. Every
-// skinned control calls it on construction; controls of other bases call it too.
-void EnsureDPIProvider();
+// What every skinned control does when made, whatever its base: the skin's DPI callbacks are
+// installed (the control's, the main form's, the active form's and the screen's pixels per
+// inch, unless some were installed before) and, at run time,
+// the control joins the control registry and keeps the framework's styles off itself. Its
+// destructor leaves the registry (TKvWinControlHelperObj().Remove).
+void InitSkinnedControl(TControl& control);
 
 // Registers every skinned control of this layer for streaming (form files name them by class).
 // Safe to call more than once.

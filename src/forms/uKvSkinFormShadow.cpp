@@ -84,17 +84,6 @@ void ShapeMask(TBitmap32& mask, int w, int h, int radius) {
   mask.Clear(0xFF000000);
 }
 
-void RegisterShadowClass(WNDPROC proc) {
-  WNDCLASS existing;
-  if (GetClassInfo(SHADOW_CLASS, existing)) return;
-  WNDCLASS wc;
-  wc.style = 0;
-  wc.lpfnWndProc = proc;
-  wc.hCursor = LoadCursor(IDC_ARROW);
-  wc.lpszClassName = SHADOW_CLASS;
-  RegisterClass(wc);
-}
-
 TKvFormShadow* ShadowOf(HWND hwnd) { return reinterpret_cast<TKvFormShadow*>(GetProp(hwnd, SHADOW_PROP)); }
 
 }  // namespace
@@ -116,7 +105,7 @@ bool TKvFormShadow::Visible() const { return FWnd != nullptr && IsWindowVisible(
 
 void TKvFormShadow::CreateWnd(HWND owner) {
   if (FWnd != nullptr && IsWindow(FWnd)) return;
-  RegisterShadowClass(&TKvFormShadow::WndProc);
+  EnsureWindowClass(SHADOW_CLASS, &TKvFormShadow::WndProc, LoadCursor(IDC_ARROW));
   FWnd = CreateWindowEx(WS_EX_NOACTIVATE | WS_EX_LAYERED | WS_EX_TOOLWINDOW, SHADOW_CLASS, u"", WS_POPUP, 0, 0, 0, 0,
                         owner, 0);
   if (FWnd != nullptr) SetProp(FWnd, SHADOW_PROP, reinterpret_cast<intptr_t>(this));

@@ -16,13 +16,7 @@ namespace {
 const char16_t kDragImageClass[] = u"TDragImageWindow";
 
 HWND MakeDragImageWindow() {
-  WNDCLASS existing;
-  if (!GetClassInfo(kDragImageClass, existing)) {
-    WNDCLASS wc;
-    wc.lpfnWndProc = &DefWindowProc;
-    wc.lpszClassName = kDragImageClass;
-    RegisterClass(wc);
-  }
+  EnsureWindowClass(kDragImageClass, &DefWindowProc);
   return CreateWindowEx(WS_EX_LAYERED | WS_EX_TRANSPARENT | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE | WS_EX_TOPMOST,
                         kDragImageClass, u"", WS_POPUP, 0, 0, 0, 0, nullptr, 0);
 }

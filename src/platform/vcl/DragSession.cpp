@@ -225,13 +225,7 @@ TObject* TDragSession::SourceOf(TDragObject* object) {
 }
 
 void TDragSession::CaptureMouse() {
-  WNDCLASS existing;
-  if (!GetClassInfo(kCaptureClass, existing)) {
-    WNDCLASS wc;
-    wc.lpfnWndProc = &DragCaptureWndProc;
-    wc.lpszClassName = kCaptureClass;
-    RegisterClass(wc);
-  }
+  EnsureWindowClass(kCaptureClass, &DragCaptureWndProc);
   // A hidden child of the source's top-level window, so desktops that grab the pointer for
   // a top-level window can do it for this one; a source without a window gets a hidden
   // top-level window.

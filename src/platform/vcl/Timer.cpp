@@ -45,12 +45,7 @@ struct TTimerWindow {
   static HWND Get() {
     HWND& h = Handle();
     if (h && IsWindow(h)) return h;
-    WNDCLASS wc;
-    if (!GetClassInfo(kWindowClass, wc)) {
-      wc.lpfnWndProc = &Proc;
-      wc.lpszClassName = kWindowClass;
-      RegisterClass(wc);
-    }
+    EnsureWindowClass(kWindowClass, &Proc);
     h = CreateWindowEx(0, kWindowClass, String(), WS_POPUP, 0, 0, 0, 0, nullptr, 0);
     return h;
   }

@@ -13,6 +13,9 @@ constexpr int32_t CW_USEDEFAULT = static_cast<int32_t>(0x80000000);
 // Registers a class by name (case-insensitive). Registering a name twice fails with 0.
 ATOM RegisterClass(const WNDCLASS& wc);
 bool UnregisterClass(const String& name);
+// Registers a plain class (the procedure and cursor given, nothing else) unless a class of
+// that name exists: for the hidden and helper windows that many objects share.
+void EnsureWindowClass(const String& name, WNDPROC proc, HCURSOR cursor = nullptr);
 bool GetClassInfo(const String& name, WNDCLASS& out);
 String GetClassName(HWND hwnd);
 // The window's class: GCLP_HBRBACKGROUND (an HBRUSH; the caller keeps owning a brush it

@@ -218,6 +218,15 @@ bool GetClassInfo(const String& name, WNDCLASS& out) {
   return true;
 }
 
+void EnsureWindowClass(const String& name, WNDPROC proc, HCURSOR cursor) {
+  if (win::FindClass(name)) return;
+  WNDCLASS wc;
+  wc.lpfnWndProc = proc;
+  wc.hCursor = cursor;
+  wc.lpszClassName = name;
+  RegisterClass(wc);
+}
+
 String GetClassName(HWND hwnd) {
   win::TWnd* w = win::Find(hwnd);
   return w != nullptr && w->cls ? w->cls->wc.lpszClassName : String();
