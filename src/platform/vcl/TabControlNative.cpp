@@ -36,6 +36,9 @@ struct TTabItem {
   String Text;
   int Image = -1;
   LPARAM Param = 0;
+  // The caption's width in the control's font, measured once: layouts are asked for on every
+  // paint and pointer move.
+  mutable int CaptionWidth = -1;
 };
 
 struct TTabState {
@@ -44,7 +47,13 @@ struct TTabState {
   int Hot = -1;
   TSize ItemSize{0, 0};  // from TCM_SETITEMSIZE; 0 = from the caption / font
   TFont Font;
+  mutable int LineHeight = -1;  // of the font, measured once
   TCustomImageList* Images = nullptr;
+
+  void FontChanged() {
+    LineHeight = -1;
+    for (const TTabItem& item : Items) item.CaptionWidth = -1;
+  }
 };
 
 // The state of every tab-control window. Windows are destroyed in ways that never reach their
@@ -78,14 +87,16 @@ constexpr int kMaxAlong = 1 << 27;
 
 int ItemThickness(const TTabState& s) {
   if (s.ItemSize.cy > 0) return s.ItemSize.cy;
-  int h = TextHeight(s.Font, u"Ag");
+  if (s.LineHeight < 0) s.LineHeight = TextHeight(s.Font, u"Ag");
+  int h = s.LineHeight;
   if (s.Images != nullptr) h = std::max(h, s.Images->Height());
   return std::min(h + 2 * kPaddingY, kMaxItemSide);
 }
 
 int ItemLength(const TTabState& s, const TTabItem& item) {
   if (s.ItemSize.cx > 0) return s.ItemSize.cx;
-  int w = std::min(TextWidth(s.Font, item.Text), kMaxItemSide) + 2 * kPaddingX;
+  if (item.CaptionWidth < 0) item.CaptionWidth = std::min(TextWidth(s.Font, item.Text), kMaxItemSide);
+  int w = item.CaptionWidth + 2 * kPaddingX;
   if (s.Images != nullptr && item.Image >= 0) w += s.Images->Width() + kImageGap;
   return std::min(w, kMaxItemSide);
 }
@@ -297,7 +308,10 @@ LRESULT ItemMessage(HWND hwnd, TTabState& s, UINT msg, WPARAM wParam, LPARAM lPa
         if (item->mask & TCIF_PARAM) item->lParam = t.Param;
         return 1;
       }
-      if (item->mask & TCIF_TEXT) t.Text = item->pszText;
+      if (item->mask & TCIF_TEXT) {
+        t.Text = item->pszText;
+        t.CaptionWidth = -1;
+      }
       if (item->mask & TCIF_IMAGE) t.Image = item->iImage;
       if (item->mask & TCIF_PARAM) t.Param = item->lParam;
       InvalidateRect(hwnd, nullptr, true);
@@ -383,6 +397,7 @@ LRESULT TabControlWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         const TFont standard;
         StateOf(hwnd).Font.Assign(&standard);
       }
+      StateOf(hwnd).FontChanged();
       if (lParam != 0) InvalidateRect(hwnd, nullptr, true);
       return 0;
     case WM_LBUTTONDOWN:
