@@ -95,7 +95,10 @@ TEST(GR32PngTest, LoadsFromTheStreamPositionOn) {
 class GR32PngFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    FDir = std::filesystem::temp_directory_path() / "kv_skin_gr32_png";
+    // One folder per test: CTest runs the tests of this fixture side by side, and each one's
+    // TearDown empties its folder.
+    FDir = std::filesystem::temp_directory_path() /
+           ("kv_skin_gr32_png_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::create_directories(FDir);
   }
   void TearDown() override { std::filesystem::remove_all(FDir); }
