@@ -65,6 +65,7 @@ class TGalleryForm : public TForm {
   void BuildEditsPage(TWinControl* page);
   void BuildBarsPage(TWinControl* page);
   void BuildSvgPage(TWinControl* page);
+  void BuildScrollingPage(TWinControl* page);
   void LoadPictures(const String& folder);
   void PaintFonts(TCanvas& c, const TRect& r);
   void PaintPictures(TCanvas& c, const TRect& r);

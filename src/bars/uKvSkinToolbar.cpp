@@ -15,7 +15,6 @@ KV_IMPLEMENT_CLASS(TKvSkinToolbar)
 
 namespace {
 
-const TEnumNames kSideNames = {"sdLeft", "sdTop", "sdRight", "sdBottom"};
 const TEnumNames kFillTypeNames = {"ftNormal", "ftTile", "ftAutoStretch", "ftCenter", "ftStretch", "ftGradient"};
 const TEnumNames kAlignNames = {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient", "alCustom"};
 
@@ -70,7 +69,7 @@ void PublishToolbar(TPublisher& p) {
   p.Object("FontDown", &B::FontDown);
   p.Bool("DelayRefresh", &B::DelayRefresh, &B::SetDelayRefresh).Default(1);
   p.Integer("Alpha", &B::Alpha, &B::SetAlpha).Default(192);
-  p.Set("BorderSides", &B::BorderSides, &B::SetBorderSides, kSideNames).Default(0);
+  p.Set("BorderSides", &B::BorderSides, &B::SetBorderSides, kPanelSideNames).Default(0);
   p.Integer("BorderColor", &B::BorderColor, &B::SetBorderColor).Idents(ColorIdents()).Default(0xD9CBBA);
   p.Enum("Align", &B::Align, &B::SetAlign, kAlignNames).Default(alTop);
   p.Str("BackgroundImage", &B::BackgroundImage, &B::SetBackgroundImage);

@@ -18,9 +18,10 @@ KV_IMPLEMENT_CLASS(TKvSkinCustomPanel)
 KV_IMPLEMENT_CLASS(TKvSkinPanel)
 KV_IMPLEMENT_CLASS(TKvSkinBorderPanel)
 
+const TEnumNames kPanelSideNames = {"sdLeft", "sdTop", "sdRight", "sdBottom"};
+
 namespace {
 
-const TEnumNames kSideNames = {"sdLeft", "sdTop", "sdRight", "sdBottom"};
 const TEnumNames kFillTypeNames = {"ftNormal", "ftTile", "ftAutoStretch", "ftCenter", "ftStretch", "ftGradient"};
 const TEnumNames kGradientDirectionNames = {"gdHorizontal", "gdVertical"};
 const TEnumNames kGradientAlignNames = {"gaCenter", "gaLeft", "gaRight"};
@@ -195,7 +196,7 @@ void TKvSkinPanel::Publish(TPublisher& p) {
   using P = TKvSkinPanel;
   p.Integer("Alpha", &P::Alpha, &P::SetAlpha).Default(192);
   p.Integer("BorderAlpha", &P::BorderAlpha, &P::SetBorderAlpha).Default(255);
-  p.Set("BorderSides", &P::BorderSides, &P::SetBorderSides, kSideNames).Default(sdLeft | sdTop | sdRight | sdBottom);
+  p.Set("BorderSides", &P::BorderSides, &P::SetBorderSides, kPanelSideNames).Default(sdLeft | sdTop | sdRight | sdBottom);
   p.Integer("BorderColor", &P::BorderColor, &P::SetBorderColor).Idents(ColorIdents()).Default(0xD9CBBA);
   p.Integer("Color", &P::Color, &P::SetColor).Idents(ColorIdents()).Default(0xFFFFFF);
   p.Bool("CaptionVisible", &P::CaptionVisible, &P::SetCaptionVisible).Default(0);

@@ -10,6 +10,9 @@
 
 namespace kv {
 
+// The published names of TSide, for the BorderSides property of panels and their descendants.
+extern const TEnumNames kPanelSideNames;
+
 class TKvSkinCustomPanel : public TKvSkinCustomControl {
   KV_CLASS(TKvSkinCustomPanel, TKvSkinCustomControl)
  public:

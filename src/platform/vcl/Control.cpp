@@ -126,6 +126,7 @@ void TControl::Dispatch(TMessage& m) {
     case WM_MBUTTONDOWN: WMMouseButton(m, mbMiddle, true, false); return;
     case WM_MBUTTONDBLCLK: WMMouseButton(m, mbMiddle, true, true); return;
     case WM_MBUTTONUP: WMMouseButton(m, mbMiddle, false, false); return;
+    case WM_MOUSEWHEEL: WMMouseWheel(m); return;
     case CM_ENABLEDCHANGED: CMEnabledChanged(m); return;
     case CM_VISIBLECHANGED: CMVisibleChanged(m); return;
     case CM_FONTCHANGED: CMFontChanged(m); return;
@@ -520,6 +521,17 @@ void TControl::MouseMove(TShiftState shift, int x, int y) {
 
 void TControl::MouseUp(TMouseButtonKind button, TShiftState shift, int x, int y) {
   if (OnMouseUp) OnMouseUp(this, button, shift, x, y);
+}
+
+// A wheel turn the control does not take goes on to its parent window.
+void TControl::WMMouseWheel(TMessage& m) {
+  const TShiftState shift = KeysToShiftState(LOWORD(m.WParam));
+  const int delta = static_cast<int16_t>(HIWORD(m.WParam));
+  if (DoMouseWheel(shift, delta, LParamToPoint(m.LParam))) {
+    m.Result = 1;
+    return;
+  }
+  DefaultHandler(m);
 }
 
 bool TControl::DoMouseWheel(TShiftState shift, int delta, TPoint mousePos) {

@@ -38,6 +38,8 @@ enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 enum TAnchorKind : uint8_t { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
 using TAnchors = uint8_t;
 enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
+// Horizontal placement of text (memo lines, list view columns ...).
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum TMouseButtonKind { mbLeft, mbRight, mbMiddle };
 using TShiftState = uint16_t;
 enum TShiftFlag : uint16_t {
@@ -320,6 +322,7 @@ class TControl : public TComponent {
 
   // Messages handled by TControl.
   void WMMouseButton(TMessage& m, TMouseButtonKind button, bool down, bool dbl);
+  void WMMouseWheel(TMessage& m);
   void WMMouseMove(TMessage& m);
   void CMEnabledChanged(TMessage& m);
   void CMVisibleChanged(TMessage& m);
@@ -445,6 +448,9 @@ class TWinControl : public TControl {
   void DisableAlign() { ++FAlignLevel; }
   void EnableAlign();
   void Realign();
+  // Moves every child by (deltaX, deltaY) without asking them to re-align (windows through
+  // ScrollWindow, graphic controls by their position alone), then re-aligns once.
+  void ScrollBy(int deltaX, int deltaY);
   virtual void AlignControls(TControl* control, TRect& rect);
   virtual void AdjustClientRect(TRect& rect);
   TRect ClientRect() const override;

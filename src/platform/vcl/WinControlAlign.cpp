@@ -4,6 +4,9 @@
 
 #include "platform/rtl/Numeric.h"
 #include "platform/vcl/Controls.h"
+#include "platform/win/Gdi.h"
+#include "platform/win/Scroll.h"
+#include "platform/win/Window.h"
 
 namespace kv {
 
@@ -14,6 +17,23 @@ void TWinControl::EnableAlign() {
 void TWinControl::Realign() {
   TRect r = ClientRect();
   AlignControls(nullptr, r);
+}
+
+void TWinControl::ScrollBy(int deltaX, int deltaY) {
+  const bool visible = FHandle && IsWindowVisible(FHandle);
+  if (visible) ScrollWindow(FHandle, deltaX, deltaY, nullptr, nullptr);
+  for (TControl* control : FControls) {
+    auto* win = dynamic_cast<TWinControl*>(control);
+    if (!win || !win->HandleAllocated()) {
+      control->FLeft += deltaX;
+      control->FTop += deltaY;
+    } else if (!visible) {
+      SetWindowPos(win->FHandle, nullptr, win->FLeft + deltaX, win->FTop + deltaY, win->FWidth,
+                   win->FHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+  }
+  if (visible) ::kv::InvalidateRect(FHandle, nullptr, true);
+  Realign();
 }
 
 void TWinControl::AlignControl(TControl* control) {

@@ -70,6 +70,13 @@ struct TWnd {
   std::unique_ptr<TBitmap32> surface;
   TLayered layered;
   UINT dpi = 96;
+  // Scroll information, [SB_HORZ] and [SB_VERT]; `set` once SetScrollInfo reached it.
+  struct TScrollData {
+    bool set = false;
+    int32_t min = 0, max = 0;
+    UINT page = 0;
+    int32_t pos = 0, trackPos = 0;
+  } scroll[2];
 };
 
 using TWndPtr = std::shared_ptr<TWnd>;
