@@ -75,7 +75,6 @@ TKvSkinScrollBar::TKvSkinScrollBar(TComponent* owner) : TKvSkinCustomControl(own
   SetBounds(Left(), Top(), 200, 19);
   FBarWidth = 19;
   SetTransparent(true);
-  InitSkinnedControl(*this);
 }
 
 TKvSkinScrollBar::~TKvSkinScrollBar() = default;

@@ -447,6 +447,17 @@ void TWinControl::Dispatch(TMessage& m) {
       }
       DefaultHandler(m);
       return;
+    case WM_COMMAND:
+    case WM_CTLCOLORMSGBOX: case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX: case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG: case WM_CTLCOLORSCROLLBAR: case WM_CTLCOLORSTATIC:
+      // A child control's command and colour questions (lParam: the child's window) go back
+      // to that control as CN_COMMAND / CN_CTLCOLOR*, as WM_NOTIFY does.
+      if (TWinControl* from = FindControl(reinterpret_cast<HWND>(m.LParam)); from != nullptr && from != this) {
+        m.Result = from->Perform(CN_BASE + m.Msg, m.WParam, m.LParam);
+        return;
+      }
+      DefaultHandler(m);
+      return;
     case WM_NCDESTROY:
       DefaultHandler(m);
       FHandle = nullptr;

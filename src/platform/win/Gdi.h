@@ -40,6 +40,11 @@ bool DeleteObject(HBRUSH brush);
 bool GetBrushColor(HBRUSH brush, uint32_t& colorRef);
 // Fills with the brush's colour; nothing for a deleted or unknown brush.
 bool FillRect(HDC dc, const TRect& r, HBRUSH brush);
+// The stock hollow brush: it fills nothing (FillRect with it does nothing, GetBrushColor
+// fails). Controls answer a colour question (WM_CTLCOLOR*) with it to say "leave the
+// background as it is". Only NULL_BRUSH is a stock object here; other numbers give null.
+constexpr int NULL_BRUSH = 5;
+HBRUSH GetStockObject(int object);
 
 // --- device contexts ---
 // Client area; null hwnd: a copy of the whole screen taken now, windows composed over the

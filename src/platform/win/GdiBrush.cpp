@@ -29,6 +29,11 @@ bool GetBrushColor(HBRUSH brush, uint32_t& colorRef) {
   return true;
 }
 
+HBRUSH GetStockObject(int object) {
+  // A fixed number below the handle range NewGdiHandle gives out, never in the brush table.
+  return object == NULL_BRUSH ? reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(0x5)) : nullptr;
+}
+
 bool FillRect(HDC dc, const TRect& r, HBRUSH brush) {
   uint32_t c = 0;
   if (!GetBrushColor(brush, c)) return false;
