@@ -5,11 +5,16 @@
 #include "forms/uKvFormBorder.h"
 #include "forms/uKvSkinAlphaForm.h"
 #include "forms/uKvSkinForm.h"
+#include "forms/uKvSkinListView.h"
+#include "forms/uKvSkinMemo.h"
 #include "forms/uKvSkinNCButton.h"
 #include "forms/uKvSkinNCImage.h"
 #include "forms/uKvSkinNCLabel.h"
 #include "forms/uKvSkinNCMessage.h"
+#include "forms/uKvSkinScrollBar.h"
+#include "forms/uKvSkinScrollBox.h"
 #include "forms/uKvSkinSizeGrip.h"
+#include "forms/uKvSkinVirtualTree.h"
 #include "platform/rtl/Object.h"
 
 namespace kv {
@@ -25,6 +30,13 @@ void RegisterKvSkinForms() {
   RegisterClass<TKvFormLayerBorder>();
   RegisterClass<TKvSkinAlphaForm>();
   RegisterClass<TKvSkinSizeGrip>();
+  RegisterClass<TKvSkinMemo>();
+  RegisterClass<TKvSkinMemoEx>();
+  RegisterClass<TKvSkinScrollBar>();
+  RegisterClass<TKvSkinScrollBox>();
+  RegisterClass<TKvSkinListView>();
+  RegisterClass<TKvSkinVirtualStringTree>();
+  RegisterClass<TKvSkinVirtualDrawTree>();
 }
 
 }  // namespace kv
