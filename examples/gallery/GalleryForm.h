@@ -66,6 +66,9 @@ class TGalleryForm : public TForm {
   void BuildBarsPage(TWinControl* page);
   void BuildSvgPage(TWinControl* page);
   void BuildScrollingPage(TWinControl* page);
+  void BuildMemoCard(TWinControl* page);
+  void BuildListCard(TWinControl* page);
+  void AddTree(TWinControl* card, const TRect& bounds);
   void LoadPictures(const String& folder);
   void PaintFonts(TCanvas& c, const TRect& r);
   void PaintPictures(TCanvas& c, const TRect& r);

@@ -1,9 +1,16 @@
 // The page of scrolling: skinned scroll bars on their own (a page-sized thumb, a fixed thumb,
-// a disabled bar) and a scroll box of cards that scrolls both ways with two of them.
+// a disabled bar), a scroll box of cards that scrolls both ways with two of them, a framed memo
+// whose bar shows once its lines overflow, a list view in report view and a virtual tree of a
+// few thousand nodes, each with skinned bars in place of the native ones.
 #include "GalleryForm.h"
 #include "controls/uKvSkinPanel.h"
 #include "forms/uKvSkinScrollBar.h"
+#include "forms/uKvSkinListView.h"
+#include "forms/uKvSkinMemo.h"
 #include "forms/uKvSkinScrollBox.h"
+#include "forms/uKvSkinVirtualTree.h"
+#include "platform/rtl/Numeric.h"
+#include "platform/vcl/ListView.h"
 #include "platform/gfx/TextConsts.h"
 
 namespace kv::gallery {
@@ -79,9 +86,91 @@ void TGalleryForm::BuildScrollingPage(TWinControl* page) {
   }
   box->SetVScrollBar(AddBar(this, card, sbVertical, Bounds(294, 166, 10, 280)));
   box->SetHScrollBar(AddBar(this, card, sbHorizontal, Bounds(12, 448, 280, 10)));
+  for (TKvSkinScrollBar* bar : {box->VScrollBar(), box->HScrollBar()}) {
+    bar->SetSmallChange(20);
+    bar->SetLargeChange(200);
+  }
   box->VScrollBar()->SetPosition(40);
 
-  AddPlaceholder(page, u"Memo, list view and trees");
+  BuildMemoCard(page);
+  BuildListCard(page);
+}
+
+void TGalleryForm::BuildMemoCard(TWinControl* page) {
+  TGalleryCard* card = AddCard(page, u"Memo · 备忘录", alLeft, 270);
+  auto* notes = new TKvSkinMemoEx(this);
+  notes->SetBounds(12, 44, 244, 414);
+  notes->SetParent(card);
+  String text = u"Release notes\r\n\r\nThe memo keeps its native\r\nscroll state and hands it to\r\n"
+                u"the skinned bars, which show\r\nonly while the text overflows.\r\n\r\n"
+                u"多行文本：滚动条只在需要时出现。\r\n";
+  for (int i = 1; i <= 60; ++i) text += u"\r\nLine " + IntToStr(i) + u": wheel, keys or thumb";
+  notes->Memo()->Lines().SetText(text);
+}
+
+void TGalleryForm::BuildListCard(TWinControl* page) {
+  TGalleryCard* card = AddCard(page, u"List view and tree · 列表与树", alClient, 0);
+  auto* list = new TKvSkinListView(this);
+  list->SetBounds(12, 44, 320, 196);
+  list->SetViewStyle(vsReport);
+  list->SetRowSelect(true);
+  list->SetParent(card);
+  const struct {
+    const char16_t* caption;
+    int width;
+  } columns[] = {{u"Name", 140}, {u"Type", 84}, {u"Size", 70}};
+  for (const auto& c : columns) {
+    TListColumn* column = list->Columns()->Add();
+    column->SetCaption(c.caption);
+    column->SetWidth(c.width);
+  }
+  list->Columns()->Items(2)->SetAlignment(taRightJustify);
+  const char16_t* kinds[] = {u"Document", u"Picture", u"Archive", u"表格"};
+  const char16_t* extensions[] = {u".txt", u".png", u".zip", u".csv"};
+  list->Items()->BeginUpdate();
+  for (int i = 0; i < 60; ++i) {
+    TListItem* item = list->Items()->Add();
+    item->SetCaption(u"file_" + IntToStr(i + 1) + extensions[i % 4]);
+    item->SubItems()->Add(kinds[i % 4]);
+    item->SubItems()->Add(IntToStr((i * 37) % 900 + 3) + u" KB");
+  }
+  list->Items()->EndUpdate();
+  list->Items()->Items(2)->SetSelected(true);
+  list->SetVScrollBar(AddBar(this, card, sbVertical, Bounds(334, 44, 10, 196)));
+  AddTree(card, Bounds(12, 252, 332, 206));
+}
+
+// 5,000 rows, every 50th a group of five details, with check boxes; texts come on demand,
+// so only the rows that show are ever asked for theirs.
+void TGalleryForm::AddTree(TWinControl* card, const TRect& bounds) {
+  auto* frame = new TKvSkinBorderPanel(this);
+  frame->SetBoundsRect(bounds);
+  frame->SetParent(card);
+  auto* vbar = new TKvSkinScrollBar(this);
+  vbar->SetKind(sbVertical);
+  vbar->SetAlign(alRight);
+  vbar->SetParent(frame);
+  auto* tree = new TKvSkinVirtualStringTree(this);
+  tree->SetAlign(alClient);
+  tree->SetParent(frame);
+  tree->SetKvSkinBorderPanel(frame);
+  tree->SetVScrollBar(vbar);
+  tree->SetHintMode(hmTooltip);
+  tree->SetShowHint(true);
+  tree->TreeOptions()->SetMiscOptions(tree->TreeOptions()->MiscOptions() | toCheckSupport);
+  tree->TreeOptions()->SetSelectionOptions(toFullRowSelect);
+  tree->OnInitNode = [](TBaseVirtualTree* t, PVirtualNode parent, PVirtualNode node, TVirtualNodeInitStates& states) {
+    if (parent == nullptr && node->Index % 50 == 0) states |= ivsHasChildren;
+    t->SetCheckType(node, ctCheckBox);
+  };
+  tree->OnInitChildren = [](TBaseVirtualTree*, PVirtualNode, uint32_t& count) { count = 5; };
+  tree->OnGetText = [](TBaseVirtualTree* t, PVirtualNode node, TColumnIndex, TVSTTextType, String& text) {
+    const String n = IntToStr(static_cast<int>(node->Index) + 1);
+    text = t->GetNodeLevel(node) == 0 ? (node->Index % 50 == 0 ? u"Group " + n : u"Row " + n + u" · 行")
+                                      : u"Detail " + n;
+  };
+  tree->SetRootNodeCount(5000);
+  tree->SetExpanded(tree->GetFirst(), true);
 }
 
 }  // namespace kv::gallery
