@@ -104,11 +104,6 @@ void TKvSkinVirtualTreeHost<TTree>::Notification(TComponent* component, TOperati
 template <class TTree>
 void TKvSkinVirtualTreeHost<TTree>::SyncBar(TKvSkinScrollBar* bar, int kind) {
   if (bar == nullptr || Designing(*this)) return;
-  if (TWinControl* parent = bar->Parent(); parent != nullptr && parent->HandleAllocated() && !parent->Showing()) {
-    // The bar's parent is being shown right now: a bar shown meanwhile would stay hidden.
-    if (this->HandleAllocated() && !FSyncPosted) FSyncPosted = PostMessage(this->WindowHandle(), kSyncBarsMessage);
-    return;
-  }
   if (!this->Enabled()) {
     bar->SetEnabled(false);
     return;
@@ -195,10 +190,6 @@ void TKvSkinVirtualTreeHost<TTree>::CreateParams(TCreateParams& params) {
 template <class TTree>
 void TKvSkinVirtualTreeHost<TTree>::Dispatch(TMessage& m) {
   switch (m.Msg) {
-    case kSyncBarsMessage:
-      FSyncPosted = false;
-      UpDateScrollRanges();
-      return;
     case WM_NCCALCSIZE: {
       // Whatever set the native bars' styles on the live window, they take no room here.
       const auto style = static_cast<uint32_t>(GetWindowLongPtr(this->WindowHandle(), GWL_STYLE));

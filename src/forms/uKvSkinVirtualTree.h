@@ -49,9 +49,6 @@ class TKvSkinVirtualTreeHost : public TTree {
   void DoScroll(int deltaX, int deltaY) override;
 
  private:
-  // Posted when a bar's parent was being shown during a synchronisation (a bar shown then
-  // would stay hidden): the bars are synchronised again once it shows.
-  static constexpr UINT kSyncBarsMessage = WM_APP + 0x5654;
   // The handler a bound bar's OnChange holds; recognisable, so a host only clears its own.
   struct TBarLink {
     TKvSkinVirtualTreeHost* Host;
@@ -65,7 +62,6 @@ class TKvSkinVirtualTreeHost : public TTree {
   void UpdateFrame(bool viaMouse, bool inFocus);
 
   bool FLockUpdate = false;
-  bool FSyncPosted = false;
   TKvSkinScrollBar* FVScrollBar = nullptr;
   TKvSkinScrollBar* FHScrollBar = nullptr;
   TKvSkinBorderPanel* FKvSkinBorderPanel = nullptr;

@@ -1,6 +1,7 @@
 // TWinControl: the window made on demand, the window procedure that feeds it messages, and
 // the list of children.
 #include <algorithm>
+#include <vector>
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Numeric.h"
@@ -187,12 +188,37 @@ void TWinControl::SetParentWindow(HWND value) {
 
 // A child window is shown (WS_VISIBLE) whenever it is visible; it appears on screen with its
 // parent. Handles are made here, top down, once the top-level control is to be shown.
+namespace {
+
+// The controls whose UpdateShowing is going through their children, innermost last, each with
+// whether a descendant asked to be shown meanwhile. Such a descendant finds its parent not yet
+// showing and waits; the pass it asked for shows it.
+struct TShowingPass {
+  TWinControl* control;
+  bool again;
+};
+std::vector<TShowingPass> gShowingPasses;
+
+}  // namespace
+
 void TWinControl::UpdateShowing() {
   const bool show = FVisible && (FParent != nullptr || FParentWindow != nullptr || IsTopLevel());
   if (show) {
     if (FHandle == nullptr) CreateHandle();
-    for (TControl* c : FControls)
-      if (auto* w = dynamic_cast<TWinControl*>(c)) w->UpdateShowing();
+    // A child made visible while its siblings get their windows (a host showing its scroll
+    // bar as it learns its extent) is caught by another pass; three bound a child that keeps
+    // changing its mind.
+    gShowingPasses.push_back({this, false});
+    struct TPop {
+      ~TPop() { gShowingPasses.pop_back(); }
+    } pop;
+    for (int pass = 0; pass < 3; ++pass) {
+      gShowingPasses.back().again = false;
+      const std::vector<TControl*> children = FControls;
+      for (TControl* c : children)
+        if (auto* w = dynamic_cast<TWinControl*>(c); w != nullptr && ContainsControl(w)) w->UpdateShowing();
+      if (!gShowingPasses.back().again) break;
+    }
   }
   if (FHandle == nullptr || FShowing == show) return;
   FShowing = show;
@@ -204,7 +230,17 @@ void TWinControl::UpdateControlState() {
   TWinControl* top = this;
   while (top->FParent != nullptr) {
     top = top->FParent;
-    if (!top->FShowing) return;
+    if (!top->FShowing) {
+      for (TWinControl* a = top; a != nullptr; a = a->FParent) {
+        auto it = std::find_if(gShowingPasses.rbegin(), gShowingPasses.rend(),
+                               [a](const TShowingPass& p) { return p.control == a; });
+        if (it != gShowingPasses.rend()) {
+          it->again = true;
+          break;
+        }
+      }
+      return;
+    }
   }
   if (top->FParentWindow != nullptr || top->IsTopLevel()) UpdateShowing();
 }
