@@ -11,6 +11,7 @@
 // view stays in the middle of the document) and the window repainted at once, bar included.
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <string>
 
 #include "RatioReporter.h"
@@ -41,15 +42,23 @@ TForm* NewForm() {
   return form;
 }
 
-// Pages through the window: ten steps down, ten up, and so on.
-void PageSteps(benchmark::State& state, HWND target, HWND repaint) {
+// Shows the form, lets `middle` scroll the document to its middle and name the window to page
+// through, then pages: ten steps down, ten up, and so on. Frees the form at the end.
+void PageThrough(benchmark::State& state, THeadlessDesktop& desktop, TForm* form,
+                 const std::function<HWND()>& middle) {
+  form->Show();
+  desktop.Pump();
+  const HWND target = middle();
+  desktop.Pump();
   int step = 0;
   for (auto _ : state) {
     const bool down = (step++ / 10) % 2 == 0;
     SendMessage(target, WM_VSCROLL, down ? SB_PAGEDOWN : SB_PAGEUP, 0);
-    UpdateWindow(repaint);
+    UpdateWindow(form->WindowHandle());
   }
   state.SetItemsProcessed(state.iterations());
+  form->Free();
+  DoneApplication();
 }
 
 void BM_TreePage(benchmark::State& state, uint32_t rows) {
@@ -71,14 +80,11 @@ void BM_TreePage(benchmark::State& state, uint32_t rows) {
     text = u"Row " + IntToStr(static_cast<int>(node->Index % 1000));
   };
   tree->SetRootNodeCount(rows);
-  form->Show();
-  desktop.Pump();
-  tree->SetOffsetY(-static_cast<int>(rows / 2) * tree->DefaultNodeHeight());
-  desktop.Pump();
-  PageSteps(state, tree->WindowHandle(), form->WindowHandle());
   state.counters["node_MB"] = static_cast<double>(tree->NodeMemory()) / (1024.0 * 1024.0);
-  form->Free();
-  DoneApplication();
+  PageThrough(state, desktop, form, [&] {
+    tree->SetOffsetY(-static_cast<int>(rows / 2) * tree->DefaultNodeHeight());
+    return tree->WindowHandle();
+  });
 }
 
 void BM_MemoPage(benchmark::State& state, int lines) {
@@ -90,15 +96,12 @@ void BM_MemoPage(benchmark::State& state, int lines) {
   String text;
   for (int i = 0; i < lines; ++i) text += u"Line " + IntToStr(i % 100) + u" of the memo\r\n";
   notes->Memo()->Lines().SetText(text);
-  form->Show();
-  desktop.Pump();
-  const HWND memo = notes->Memo()->Handle();
-  SetScrollTrackPos(memo, SB_VERT, lines / 2);
-  SendMessage(memo, WM_VSCROLL, SB_THUMBPOSITION, 0);
-  desktop.Pump();
-  PageSteps(state, memo, form->WindowHandle());
-  form->Free();
-  DoneApplication();
+  PageThrough(state, desktop, form, [&] {
+    const HWND memo = notes->Memo()->Handle();
+    SetScrollTrackPos(memo, SB_VERT, lines / 2);
+    SendMessage(memo, WM_VSCROLL, SB_THUMBPOSITION, 0);
+    return memo;
+  });
 }
 
 BENCHMARK_CAPTURE(BM_TreePage, 1000, 1000u)->Unit(benchmark::kMicrosecond);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ControlFixture.h"
+#include "VclFixture.h"
 #include "platform/gfx/TextOut.h"
 #include "platform/rtl/ComponentStreaming.h"
 #include "platform/rtl/Stream.h"
@@ -411,21 +412,11 @@ const char* const kListForm = R"(object Form1: TForm
 end
 )";
 
-std::string WriteText(TComponent* c) {
-  TMemoryStream m;
-  WriteComponentText(m, c);
-  return std::string(m.Bytes().begin(), m.Bytes().end());
-}
-
-void ReadText(const std::string& text, TComponent* root) {
-  TMemoryStream m(std::vector<uint8_t>(text.begin(), text.end()));
-  ReadComponent(m, root);
-}
 }  // namespace
 
 TEST_F(ListViewTest, ColumnsAndItemsOfAFormFileLoadAndWriteBack) {
   auto* loaded = new TForm(&Application());
-  ReadText(kListForm, loaded);
+  VclTest::ReadText(kListForm, loaded);
   auto* list = dynamic_cast<TListView*>(loaded->FindComponent(u"List"));
   ASSERT_NE(list, nullptr);
   ASSERT_EQ(list->Columns()->Count(), 2);
@@ -438,13 +429,13 @@ TEST_F(ListViewTest, ColumnsAndItemsOfAFormFileLoadAndWriteBack) {
   desktop_.Pump();
   EXPECT_EQ(SendMessage(list->Handle(), LVM_GETITEMCOUNT, 0, 0), 2);
   EXPECT_EQ(SendMessage(list->Handle(), LVM_GETCOLUMNWIDTH, 0, 0), 120);
-  const std::string written = WriteText(loaded);
+  const std::string written = VclTest::Text(loaded);
   loaded->Free();
   auto* again = new TForm(&Application());
-  ReadText(written, again);
+  VclTest::ReadText(written, again);
   again->Show();
   desktop_.Pump();
-  EXPECT_EQ(WriteText(again), written);
+  EXPECT_EQ(VclTest::Text(again), written);
   again->Free();
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ControlFixture.h"
+#include "VclFixture.h"
 #include "platform/rtl/ComponentStreaming.h"
 #include "platform/rtl/Stream.h"
 #include "platform/vcl/ComCtrls.h"
@@ -260,22 +261,11 @@ const char kPagesForm[] = R"(object PagesForm: TForm
 end
 )";
 
-std::string WriteText(TComponent* c) {
-  TMemoryStream m;
-  WriteComponentText(m, c);
-  return std::string(m.Bytes().begin(), m.Bytes().end());
-}
-
-void ReadText(const std::string& text, TComponent* root) {
-  TMemoryStream m(std::vector<uint8_t>(text.begin(), text.end()));
-  ReadComponent(m, root);
-}
-
 }  // namespace
 
 TEST_F(PageControlTest, PagesOfAFormFileLoadAndWriteBack) {
   auto* loaded = new TForm(&Application());
-  ReadText(kPagesForm, loaded);
+  VclTest::ReadText(kPagesForm, loaded);
   auto* pc = dynamic_cast<TPageControl*>(loaded->FindComponent(u"Pages"));
   ASSERT_NE(pc, nullptr);
   ASSERT_EQ(pc->PageCount(), 3);
@@ -292,16 +282,16 @@ TEST_F(PageControlTest, PagesOfAFormFileLoadAndWriteBack) {
   EXPECT_EQ(pc->TabIndex(), 1);
   EXPECT_EQ(pc->Pages(1)->BoundsRect(), pc->DisplayRect());
 
-  const std::string written = WriteText(loaded);
+  const std::string written = VclTest::Text(loaded);
   EXPECT_NE(written.find("ActivePage = Second"), std::string::npos);
   EXPECT_EQ(written.find("PageControl ="), std::string::npos);
   EXPECT_EQ(written.find("  Visible = "), std::string::npos) << written;
   loaded->Free();
   auto* again = new TForm(&Application());
-  ReadText(written, again);
+  VclTest::ReadText(written, again);
   again->Show();
   desktop_.Pump();
-  EXPECT_EQ(WriteText(again), written);
+  EXPECT_EQ(VclTest::Text(again), written);
   auto* pc2 = dynamic_cast<TPageControl*>(again->FindComponent(u"Pages"));
   ASSERT_NE(pc2, nullptr);
   EXPECT_EQ(pc2->ActivePage()->Name(), u"Second");

@@ -262,17 +262,11 @@ LRESULT EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 void EnsureEditClass() {
-  static const bool registered = [] {
-    WNDCLASS wc;
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = &EditWndProc;
-    wc.hCursor = LoadCursor(IDC_IBEAM);
-    wc.hbrBackground = static_cast<uint32_t>(ColorToRGB(clWindow));
-    wc.lpszClassName = u"EDIT";
-    RegisterClass(wc);
-    return true;
-  }();
-  (void)registered;
+  EnsureWindowClass(WNDCLASS{.style = CS_DBLCLKS,
+                             .lpfnWndProc = &EditWndProc,
+                             .hCursor = LoadCursor(IDC_IBEAM),
+                             .hbrBackground = static_cast<uint32_t>(ColorToRGB(clWindow)),
+                             .lpszClassName = u"EDIT"});
 }
 
 }  // namespace kv

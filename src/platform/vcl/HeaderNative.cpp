@@ -276,17 +276,11 @@ LRESULT HeaderControlWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
 }
 
 void EnsureHeaderClass() {
-  static const bool registered = [] {
-    WNDCLASS wc;
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = &HeaderControlWndProc;
-    wc.hCursor = LoadCursor(IDC_ARROW);
-    wc.hbrBackground = static_cast<uint32_t>(ColorToRGB(clBtnFace));
-    wc.lpszClassName = u"SysHeader32";
-    RegisterClass(wc);
-    return true;
-  }();
-  (void)registered;
+  EnsureWindowClass(WNDCLASS{.style = CS_DBLCLKS,
+                             .lpfnWndProc = &HeaderControlWndProc,
+                             .hCursor = LoadCursor(IDC_ARROW),
+                             .hbrBackground = static_cast<uint32_t>(ColorToRGB(clBtnFace)),
+                             .lpszClassName = u"SysHeader32"});
 }
 
 }  // namespace kv

@@ -532,17 +532,11 @@ LRESULT ListViewWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 void EnsureListViewClass() {
-  static const bool registered = [] {
-    WNDCLASS wc;
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = &ListViewWndProc;
-    wc.hCursor = LoadCursor(IDC_ARROW);
-    wc.hbrBackground = static_cast<uint32_t>(ColorToRGB(clWindow));
-    wc.lpszClassName = u"SysListView32";
-    RegisterClass(wc);
-    return true;
-  }();
-  (void)registered;
+  EnsureWindowClass(WNDCLASS{.style = CS_DBLCLKS,
+                             .lpfnWndProc = &ListViewWndProc,
+                             .hCursor = LoadCursor(IDC_ARROW),
+                             .hbrBackground = static_cast<uint32_t>(ColorToRGB(clWindow)),
+                             .lpszClassName = u"SysListView32"});
 }
 
 }  // namespace kv

@@ -25,6 +25,14 @@ constexpr int kWheelLines = 3;
 
 int CeilDiv(int a, int b) { return b > 0 ? (a + b - 1) / b : 0; }
 
+// The first of `shown` rows (or columns) to show so that `index` is among them, moving the
+// current first one as little as possible.
+int FirstShowing(int index, int first, int shown) {
+  if (index < first) return index;
+  if (index >= first + shown) return index - shown + 1;
+  return first;
+}
+
 // Pixels to whole steps, halves away from zero.
 int RoundSteps(int pixels, int step) {
   if (step <= 0) return 0;
@@ -172,24 +180,12 @@ LRESULT EnsureVisible(HWND hwnd, int index) {
   const TRect client = ClientOf(hwnd);
   switch (ViewOf(hwnd)) {
     case LVS_REPORT: {
-      const int page = std::max(1, CountPerPage(hwnd, s));
-      int top = s.Top;
-      if (index < top)
-        top = index;
-      else if (index >= top + page)
-        top = index - page + 1;
-      MoveBy(hwnd, s, top, s.Origin);
+      MoveBy(hwnd, s, FirstShowing(index, s.Top, std::max(1, CountPerPage(hwnd, s))), s.Origin);
       break;
     }
     case LVS_LIST: {
       const int column = index / RowsPerColumn(hwnd, s);
-      const int shown = std::max(1, client.Width() / ListColumnWidth(s));
-      int first = s.Top;
-      if (column < first)
-        first = column;
-      else if (column >= first + shown)
-        first = column - shown + 1;
-      MoveBy(hwnd, s, first, s.Origin);
+      MoveBy(hwnd, s, FirstShowing(column, s.Top, std::max(1, client.Width() / ListColumnWidth(s))), s.Origin);
       break;
     }
     default: {

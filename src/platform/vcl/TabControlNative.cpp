@@ -443,17 +443,11 @@ LRESULT TabControlWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 void EnsureTabControlClass() {
-  static const bool registered = [] {
-    WNDCLASS wc;
-    wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = &TabControlWndProc;
-    wc.hCursor = LoadCursor(IDC_ARROW);
-    wc.hbrBackground = static_cast<uint32_t>(ColorToRGB(clBtnFace));
-    wc.lpszClassName = u"SysTabControl32";
-    RegisterClass(wc);
-    return true;
-  }();
-  (void)registered;
+  EnsureWindowClass(WNDCLASS{.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW,
+                             .lpfnWndProc = &TabControlWndProc,
+                             .hCursor = LoadCursor(IDC_ARROW),
+                             .hbrBackground = static_cast<uint32_t>(ColorToRGB(clBtnFace)),
+                             .lpszClassName = u"SysTabControl32"});
 }
 
 }  // namespace kv

@@ -16,6 +16,8 @@ bool UnregisterClass(const String& name);
 // Registers a plain class (the procedure and cursor given, nothing else) unless a class of
 // that name exists: for the hidden and helper windows that many objects share.
 void EnsureWindowClass(const String& name, WNDPROC proc, HCURSOR cursor = nullptr);
+// The same for a class described in full (the native controls' classes).
+void EnsureWindowClass(const WNDCLASS& wc);
 bool GetClassInfo(const String& name, WNDCLASS& out);
 String GetClassName(HWND hwnd);
 // The window's class: GCLP_HBRBACKGROUND (an HBRUSH; the caller keeps owning a brush it

@@ -219,12 +219,11 @@ bool GetClassInfo(const String& name, WNDCLASS& out) {
 }
 
 void EnsureWindowClass(const String& name, WNDPROC proc, HCURSOR cursor) {
-  if (win::FindClass(name)) return;
-  WNDCLASS wc;
-  wc.lpfnWndProc = proc;
-  wc.hCursor = cursor;
-  wc.lpszClassName = name;
-  RegisterClass(wc);
+  EnsureWindowClass(WNDCLASS{.lpfnWndProc = proc, .hCursor = cursor, .lpszClassName = name});
+}
+
+void EnsureWindowClass(const WNDCLASS& wc) {
+  if (!win::FindClass(wc.lpszClassName)) RegisterClass(wc);
 }
 
 String GetClassName(HWND hwnd) {
