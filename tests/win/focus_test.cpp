@@ -222,6 +222,28 @@ TEST_F(FocusTest, ShowingWithoutActivationLeavesTheActiveWindow) {
   EXPECT_EQ(GetActiveWindow(), b);
 }
 
+// A non-activating pop-up (a tip) shown beside the user's window takes the clicks on it but
+// neither activation nor focus: typing goes on where it was.
+TEST_F(FocusTest, NonActivatingPopupKeepsActivationAndFocusOnClick) {
+  HWND a = Make("a", kVisiblePopup, 0, 0, 200, 200);
+  HWND edit = Make("edit", WS_CHILD | WS_VISIBLE, 10, 10, 100, 20, a);
+  HWND tip = Make("tip", WS_POPUP, 300, 0, 100, 50, a, WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW);
+  Make("inner", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, tip);
+  SetFocus(edit);
+  ShowWindow(tip, SW_SHOWNOACTIVATE);
+  ASSERT_TRUE(IsWindowVisible(tip));
+  ClearLog();
+  desktop_.Click(320, 20);  // on the child
+  desktop_.Click(380, 20);  // on the pop-up itself
+  EXPECT_EQ(GetActiveWindow(), a);
+  EXPECT_EQ(GetFocus(), edit);
+  EXPECT_EQ(Log({WM_LBUTTONDOWN, WM_ACTIVATE, WM_SETFOCUS, WM_KILLFOCUS}),
+            (std::vector<std::string>{"inner: WM_LBUTTONDOWN", "tip: WM_LBUTTONDOWN"}));
+  ClearLog();
+  desktop_.Type(u"x");
+  EXPECT_EQ(Log({WM_CHAR}), (std::vector<std::string>{"edit: WM_CHAR"}));
+}
+
 TEST_F(FocusTest, ActivationHandlerThatSkipsTheDefaultLeavesNoFocusBehind) {
   HWND a = Make("a", kVisiblePopup, 0, 0, 100, 100);
   HWND b = Make("b", kVisiblePopup, 200, 0, 100, 100);

@@ -85,6 +85,70 @@ TEST_F(ImeTest, CompositionWindowIsKeptPerContext) {
   EXPECT_FALSE(ImmGetCompositionWindow(imc, out));
 }
 
+TEST_F(ImeTest, DetachedWindowTypesPlainCharactersUntilReattached) {
+  HWND a = Make("a", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+  SetFocus(a);
+  const HIMC kept = ImmAssociateContext(a, nullptr);
+  ASSERT_NE(kept, nullptr);
+  ClearLog();
+  ImeStartComposition();
+  ImeUpdateComposition(u"zh");
+  ImeCommit(u"\u4e2d");
+  desktop_.Type(u"q");
+  EXPECT_EQ(Log({WM_IME_STARTCOMPOSITION, WM_IME_COMPOSITION, WM_IME_ENDCOMPOSITION, WM_CHAR}),
+            (std::vector<std::string>{"a: WM_CHAR", "a: WM_CHAR"}));
+  EXPECT_FALSE(ImeSpot().has_value());
+  EXPECT_EQ(ImmAssociateContext(a, kept), nullptr);
+  ClearLog();
+  ImeCommit(u"\u6587");
+  EXPECT_EQ(Log({WM_IME_STARTCOMPOSITION, WM_IME_COMPOSITION, WM_IME_ENDCOMPOSITION}),
+            (std::vector<std::string>{"a: WM_IME_STARTCOMPOSITION", "a: WM_IME_COMPOSITION",
+                                      "a: WM_IME_ENDCOMPOSITION"}));
+}
+
+// Detaching in the middle of a composition ends it, so the context starts afresh later.
+TEST_F(ImeTest, DetachingWhileComposingEndsTheComposition) {
+  HWND a = Make("a", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+  SetFocus(a);
+  ImeUpdateComposition(u"ni");
+  ClearLog();
+  const HIMC kept = ImmAssociateContext(a, nullptr);
+  EXPECT_EQ(Log({WM_IME_ENDCOMPOSITION}), (std::vector<std::string>{"a: WM_IME_ENDCOMPOSITION"}));
+  ImmAssociateContext(a, kept);
+  ClearLog();
+  ImeUpdateComposition(u"h");
+  EXPECT_EQ(Log({WM_IME_STARTCOMPOSITION}), (std::vector<std::string>{"a: WM_IME_STARTCOMPOSITION"}));
+}
+
+// The spot is the focus window's own composition window, in screen coordinates.
+TEST_F(ImeTest, SpotFollowsTheFocusWindowsCompositionWindow) {
+  HWND top = Make("top", WS_POPUP | WS_VISIBLE, 100, 50, 300, 200);
+  HWND a = Make("a", WS_CHILD | WS_VISIBLE, 10, 20, 100, 30, top);
+  HWND b = Make("b", WS_CHILD | WS_VISIBLE, 10, 80, 100, 30, top);
+  SetFocus(a);
+  EXPECT_FALSE(ImeSpot().has_value());
+  COMPOSITIONFORM form;
+  form.dwStyle = CFS_RECT;
+  form.ptCurrentPos = {7, 4};
+  form.rcArea = Rect(0, 4, 100, 30);
+  ASSERT_TRUE(ImmSetCompositionWindow(ImmGetContext(a), form));
+  std::optional<TImeSpot> spot = ImeSpot();
+  ASSERT_TRUE(spot.has_value());
+  EXPECT_EQ(spot->pos, Point(117, 74));
+  EXPECT_EQ(spot->area, Rect(110, 74, 210, 100));
+  SetFocus(b);  // shares the context but never placed a composition window
+  EXPECT_FALSE(ImeSpot().has_value());
+  form.dwStyle = CFS_POINT;
+  form.ptCurrentPos = {3, 5};
+  ImmSetCompositionWindow(ImmGetContext(b), form);
+  spot = ImeSpot();
+  ASSERT_TRUE(spot.has_value());
+  EXPECT_EQ(spot->pos, Point(113, 135));
+  EXPECT_TRUE(spot->area.IsEmpty());
+  SetWindowPos(top, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  EXPECT_EQ(ImeSpot()->pos, Point(13, 85));
+}
+
 TEST_F(ClipboardTest, TextRoundTripsWhileOpen) {
   HWND a = Make("a", WS_POPUP, 0, 0, 10, 10);
   EXPECT_FALSE(SetClipboardText(u"closed"));  // not open

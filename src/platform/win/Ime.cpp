@@ -16,6 +16,7 @@ namespace {
 
 struct TImeContext {
   COMPOSITIONFORM form;
+  HWND formWindow = nullptr;  // the window whose client coordinates `form` is in
   String composition;
   String result;
   bool composing = false;
@@ -59,7 +60,21 @@ WPARAM LastUnit(const String& s) { return s.empty() ? 0 : s.back(); }
 
 void ResetImeState() { IS() = TImeState(); }
 
-void ForgetImeWindow(HWND hwnd) { IS().associated.erase(hwnd); }
+void ForgetImeWindow(HWND hwnd) {
+  IS().associated.erase(hwnd);
+  for (auto& [id, ctx] : IS().contexts)
+    if (ctx.formWindow == hwnd) ctx.formWindow = nullptr;
+}
+
+// A window that changes its context while the focus is in it and the old one is composing:
+// the composition ends without a result, so the old context does not stay half-way.
+void EndCompositionOnDetach(HWND hwnd, HIMC old) {
+  TImeContext* ctx = Context(old);
+  if (ctx == nullptr || !ctx->composing || GetFocus() != hwnd) return;
+  ctx->composing = false;
+  ctx->composition.clear();
+  SendMessage(hwnd, WM_IME_ENDCOMPOSITION, 0, 0);
+}
 
 }  // namespace win
 
@@ -80,6 +95,7 @@ HIMC ImmAssociateContext(HWND hwnd, HIMC imc) {
   if (imc != nullptr && win::Context(imc) == nullptr) return nullptr;
   if (reinterpret_cast<uintptr_t>(imc) == win::kDefaultContext) IS().associated.erase(hwnd);
   else IS().associated[hwnd] = imc;
+  if (imc != prev) win::EndCompositionOnDetach(hwnd, prev);
   return prev;
 }
 
@@ -100,6 +116,9 @@ bool ImmSetCompositionWindow(HIMC imc, const COMPOSITIONFORM& form) {
   win::TImeContext* ctx = win::Context(imc);
   if (ctx == nullptr) return false;
   ctx->form = form;
+  // The form is in the client coordinates of the window using the context: the focus window.
+  const HWND focus = GetFocus();
+  ctx->formWindow = focus != nullptr && ImmGetContext(focus) == imc ? focus : nullptr;
   return true;
 }
 
@@ -108,6 +127,21 @@ bool ImmGetCompositionWindow(HIMC imc, COMPOSITIONFORM& out) {
   if (ctx == nullptr) return false;
   out = ctx->form;
   return true;
+}
+
+std::optional<TImeSpot> ImeSpot() {
+  const HWND focus = GetFocus();
+  const win::TImeContext* ctx = focus != nullptr ? win::Context(ImmGetContext(focus)) : nullptr;
+  if (ctx == nullptr || ctx->formWindow != focus || ctx->form.dwStyle == CFS_DEFAULT) return std::nullopt;
+  TPoint origin{0, 0};
+  ClientToScreen(focus, origin);
+  TImeSpot spot;
+  spot.pos = {ctx->form.ptCurrentPos.X + origin.X, ctx->form.ptCurrentPos.Y + origin.Y};
+  if ((ctx->form.dwStyle & CFS_RECT) != 0) {
+    spot.area = ctx->form.rcArea;
+    OffsetRect(spot.area, origin.X, origin.Y);
+  }
+  return spot;
 }
 
 String ImmGetCompositionString(HIMC imc, DWORD index) {

@@ -79,6 +79,14 @@ bool ImmSetCompositionWindow(HIMC imc, const COMPOSITIONFORM& form);
 bool ImmGetCompositionWindow(HIMC imc, COMPOSITIONFORM& out);
 // GCS_COMPSTR or GCS_RESULTSTR of the composition in progress / just finished.
 String ImmGetCompositionString(HIMC imc, DWORD index);
+// Where the focus window wants its composition shown: the composition window last set on its
+// context while it had the focus, in screen coordinates (area empty unless CFS_RECT). None
+// when the focus window has no context, never set one, or set CFS_DEFAULT.
+struct TImeSpot {
+  TPoint pos;
+  TRect area;
+};
+std::optional<TImeSpot> ImeSpot();
 // Test and backend entry: the focus window's input method composes text. Start sends
 // WM_IME_STARTCOMPOSITION; Update sends WM_IME_COMPOSITION with GCS_COMPSTR; Commit sends
 // WM_IME_COMPOSITION with GCS_RESULTSTR, WM_IME_ENDCOMPOSITION, and (through DefWindowProc's

@@ -144,6 +144,13 @@ bool HandleRootStructure(TX11State& s, const XEvent& ev) {
 }
 
 void HandleEvent(TX11State& s, XEvent& ev) {
+  // A key goes to the input method only as the window system stands now: a context detached
+  // or re-attached since the last flush counts for this key already. A key that reaches one of
+  // our windows also says that window has the X focus, should its FocusIn still be on the way.
+  if (ev.type == KeyPress || ev.type == KeyRelease) {
+    if (s.xFocus == 0 && WindowOf(s, ev.xkey.window) != nullptr) s.xFocus = ev.xkey.window;
+    SyncInputContext(s);
+  }
   if (XFilterEvent(&ev, None) != 0) return;
   if (HandleRootStructure(s, ev)) return;
   switch (ev.type) {
@@ -244,6 +251,7 @@ void TX11Desktop::HandleEvents() {
 void TX11Desktop::Flush() {
   TX11State& s = *FState;
   x11::SyncActiveWindow(s);
+  x11::SyncInputContext(s);
   x11::PushDirty(s);
   XFlush(s.dpy);
 }

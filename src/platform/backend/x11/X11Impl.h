@@ -85,6 +85,9 @@ struct TX11State {
   std::optional<std::string> clipboardOwned;  // UTF-8 text while we own CLIPBOARD
   Time lastEventTime = CurrentTime;
   bool composing = false;  // an input-method composition is in progress
+  Window xFocus = 0;       // our X window that has the X focus (0: none)
+  XIC icFocused = nullptr; // the input context that has the input method's focus
+  std::optional<TPoint> spotSent;  // the spot last given to icFocused (window coordinates)
   String preedit;          // the text being composed
   UINT downAs[256] = {};   // the virtual key each pressed key code went down as
   TPoint pointer{0, 0};
@@ -110,6 +113,12 @@ void InitShm(TX11State& s);
 void HandleInput(TX11State& s, XEvent& ev);
 void OpenInputMethod(TX11State& s);
 XIC MakeInputContext(TX11State& s, Window xid);
+// The input method follows the window system: it has the focus in the X window that has the
+// X focus only while the window system's focus window has an input context, and its spot is
+// that window's composition window.
+void SyncInputContext(TX11State& s);
+// An X window's input context goes away (its window is destroyed).
+void ForgetInputContext(TX11State& s, const TXWindow& xw);
 void CloseInputMethod(TX11State& s);
 // X11Clipboard.cpp
 void HandleSelectionRequest(TX11State& s, const XSelectionRequestEvent& req);

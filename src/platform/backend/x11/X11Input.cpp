@@ -101,7 +101,10 @@ void KeyEvent(TX11State& s, XKeyEvent& ev, bool down) {
   KeySym sym = NoSymbol;
   const std::string text = LookupText(s, ev, sym);
   const String typed = Utf8ToString(text);
-  if (s.composing && !typed.empty()) {
+  // A key event without a key code is the input method handing over its result (a server's
+  // commit, a finished compose sequence): it arrives as the result of a composition, which a
+  // window without an input context gets as typed characters.
+  if ((s.composing || ev.keycode == 0) && !typed.empty()) {
     s.composing = false;
     ImeCommit(typed);
     return;
@@ -206,10 +209,9 @@ void HandleInput(TX11State& s, XEvent& ev) {
       const HWND hwnd = WindowOf(s, ev.xfocus.window);
       const TXWindow* xw = Mirror(s, hwnd);
       if (xw == nullptr) break;
-      if (xw->xic != nullptr) {
-        if (ev.type == FocusIn) XSetICFocus(xw->xic);
-        else XUnsetICFocus(xw->xic);
-      }
+      if (ev.type == FocusIn) s.xFocus = ev.xfocus.window;
+      else if (s.xFocus == ev.xfocus.window) s.xFocus = 0;
+      SyncInputContext(s);
       // The window manager gave the focus to one of our windows (a click on its task bar
       // button, Alt+Tab): the window system activates it too.
       if (ev.type == FocusIn && ev.xfocus.mode == NotifyNormal && hwnd != GetActiveWindow() &&
@@ -266,6 +268,8 @@ XIC MakeInputContext(TX11State& s, Window xid) {
     xic = XCreateIC(s.xim, XNInputStyle, s.ximStyle, XNClientWindow, xid, XNFocusWindow, xid, nullptr);
   }
   if (xic == nullptr) return nullptr;
+  // The context takes the input method's focus only when SyncInputContext gives it.
+  XUnsetICFocus(xic);
   long filter = 0;
   if (XGetICValues(xic, XNFilterEvents, &filter, nullptr) == nullptr && filter != 0) {
     XWindowAttributes attrs;
@@ -273,6 +277,68 @@ XIC MakeInputContext(TX11State& s, Window xid) {
       XSelectInput(s.dpy, xid, attrs.your_event_mask | filter);
   }
   return xic;
+}
+
+namespace {
+
+// The window system's focus window (the active window when no window has the focus).
+HWND KeyboardWindow() {
+  const HWND focus = GetFocus();
+  return focus != nullptr ? focus : GetActiveWindow();
+}
+
+void UnfocusInputContext(TX11State& s) {
+  if (s.icFocused == nullptr) return;
+  if (s.composing) {
+    // A composition cut off by detaching ends without a result.
+    s.composing = false;
+    s.preedit.clear();
+    if (char* rest = Xutf8ResetIC(s.icFocused)) XFree(rest);
+  }
+  XUnsetICFocus(s.icFocused);
+  s.icFocused = nullptr;
+}
+
+// XIM's spot is the baseline where composed text starts, in the focus window's coordinates:
+// the caret position, or the bottom of the composition area when one is given, so that a
+// candidate list opens below the line instead of over it.
+void SyncSpot(TX11State& s, const TXWindow& xw) {
+  if ((s.ximStyle & (XIMPreeditPosition | XIMPreeditCallbacks)) == 0) return;
+  const std::optional<TImeSpot> spot = ImeSpot();
+  if (!spot) return;
+  const int32_t y = spot->area.IsEmpty() ? spot->pos.Y : spot->area.Bottom;
+  const TPoint at{spot->pos.X - xw.rect.Left, y - xw.rect.Top};
+  if (s.spotSent == at) return;
+  s.spotSent = at;
+  XPoint xp{static_cast<short>(at.X), static_cast<short>(at.Y)};
+  XVaNestedList preedit = XVaCreateNestedList(0, XNSpotLocation, &xp, nullptr);
+  XSetICValues(s.icFocused, XNPreeditAttributes, preedit, nullptr);
+  XFree(preedit);
+}
+
+}  // namespace
+
+void SyncInputContext(TX11State& s) {
+  const HWND focus = KeyboardWindow();
+  const TXWindow* xw = Mirror(s, focus != nullptr ? GetAncestor(focus, GA_ROOT) : nullptr);
+  XIC want = nullptr;
+  if (xw != nullptr && xw->xic != nullptr && xw->xid == s.xFocus && ImmGetContext(focus) != nullptr)
+    want = xw->xic;
+  if (want != s.icFocused) {
+    UnfocusInputContext(s);
+    if (want != nullptr) XSetICFocus(want);
+    s.icFocused = want;
+    s.spotSent.reset();
+  }
+  if (want != nullptr) SyncSpot(s, *xw);
+}
+
+void ForgetInputContext(TX11State& s, const TXWindow& xw) {
+  if (xw.xid == s.xFocus) s.xFocus = 0;
+  if (xw.xic == nullptr || xw.xic != s.icFocused) return;
+  s.icFocused = nullptr;
+  s.composing = false;
+  s.preedit.clear();
 }
 
 void CloseInputMethod(TX11State& s) {

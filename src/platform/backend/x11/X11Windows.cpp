@@ -153,6 +153,7 @@ void Create(TX11State& s, HWND hwnd, TXWindow& xw, const win::TWnd& w) {
 }
 
 void Destroy(TX11State& s, TXWindow& xw) {
+  ForgetInputContext(s, xw);
   if (xw.xic != nullptr) XDestroyIC(xw.xic);
   if (xw.gc != nullptr) XFreeGC(s.dpy, xw.gc);
   s.byXid.erase(xw.xid);
