@@ -40,4 +40,9 @@ bool IsValidIdent(std::string_view s);
 // ASCII-only case-insensitive comparison of 8-bit names (class and property names).
 bool SameTextA(std::string_view a, std::string_view b);
 
+// UTF-16 surrogate halves: a high surrogate leads a pair (the platform's lead unit), a low
+// one trails it.
+constexpr bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+constexpr bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
 }  // namespace kv

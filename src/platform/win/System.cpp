@@ -1,5 +1,7 @@
 // Monitors, DPI, system metrics and system parameters, all kept inside the process.
 #include <algorithm>
+#include <cstdlib>
+#include <string_view>
 
 #include "platform/win/Backend.h"
 #include "platform/win/MessageLoop.h"
@@ -242,5 +244,14 @@ void ResetSystemState() {
   s.monitors = keep;
 }
 }  // namespace win
+
+DWORD GetSystemDefaultLCID() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == 0) continue;
+    return std::string_view(value).starts_with("zh_CN") ? LOCALE_ZH_CN : LOCALE_EN_US;
+  }
+  return LOCALE_EN_US;
+}
 
 }  // namespace kv

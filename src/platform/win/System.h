@@ -41,4 +41,10 @@ bool DwmIsCompositionEnabled(bool& enabled);
 // WM_DWMCOMPOSITIONCHANGED.
 void NotifyCompositionChanged();
 
+// The system's default locale as a locale identifier, read from the process environment at
+// each call: the first of LC_ALL, LC_MESSAGES and LANG that is set and not empty names it. A
+// name starting "zh_CN" gives 2052 (Chinese, PRC); anything else, or none, 1033 (English, US).
+inline constexpr DWORD LOCALE_ZH_CN = 2052, LOCALE_EN_US = 1033;
+DWORD GetSystemDefaultLCID();
+
 }  // namespace kv
