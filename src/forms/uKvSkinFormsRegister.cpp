@@ -2,12 +2,14 @@
 #include "forms/uKvSkinFormsRegister.h"
 
 #include "controls/uKvSkinCtrls.h"
+#include "edits/uKvSkinEditsRegister.h"
 #include "forms/uKvFormBorder.h"
 #include "forms/uKvSkinAlphaForm.h"
 #include "forms/uKvSkinForm.h"
 #include "forms/uKvSkinListView.h"
 #include "forms/uKvSkinMemo.h"
 #include "forms/uKvSkinNCButton.h"
+#include "forms/uKvSkinNCEdit.h"
 #include "forms/uKvSkinNCImage.h"
 #include "forms/uKvSkinNCLabel.h"
 #include "forms/uKvSkinNCMessage.h"
@@ -21,12 +23,14 @@ namespace kv {
 
 void RegisterKvSkinForms() {
   RegisterKvSkinControls();
+  RegisterKvSkinEdits();
   RegisterClass<TKvSkinForm>();
   RegisterClass<TKvSkinNCButton>();
   RegisterClass<TKvSkinSystemButton>();
   RegisterClass<TKvSkinNCLabel>();
   RegisterClass<TKvSkinNCImage>();
   RegisterClass<TKvSkinNCMessage>();
+  RegisterClass<TKvSkinNCEdit>();
   RegisterClass<TKvFormLayerBorder>();
   RegisterClass<TKvSkinAlphaForm>();
   RegisterClass<TKvSkinSizeGrip>();

@@ -208,6 +208,18 @@ void XvfbTest::Type(const std::string& ascii) {
   });
 }
 
+void XvfbTest::PressChord(const std::vector<unsigned long>& keysyms) {
+  Inject([&](void* p) {
+    ::Display* d = Dpy(p);
+    std::vector<KeyCode> codes;
+    for (unsigned long sym : keysyms) codes.push_back(XKeysymToKeycode(d, sym));
+    for (KeyCode code : codes) XTestFakeKeyEvent(d, code, True, CurrentTime);
+    Step(d);
+    for (auto it = codes.rbegin(); it != codes.rend(); ++it) XTestFakeKeyEvent(d, *it, False, CurrentTime);
+    Step(d);
+  });
+}
+
 void XvfbTest::TypeKeysym(unsigned long keysym) {
   Inject([&](void* p) {
     ::Display* d = Dpy(p);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/backend/x11/X11Desktop.h"
 #include "platform/win/Input.h"
@@ -43,6 +44,8 @@ class XvfbTest : public ::testing::Test {
   // Presses a key that types keysym: a free key code is mapped to it for the press, as a
   // keyboard layout other than US would have it.
   void TypeKeysym(unsigned long keysym);
+  // Holds the keys down in order and lets them go in reverse (a chord such as Ctrl+C).
+  void PressChord(const std::vector<unsigned long>& keysyms);
   // Pumps the desktop for ms milliseconds of real time.
   void Settle(uint32_t ms = 60);
 

@@ -12,6 +12,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <thread>
 
 #include "platform/win/MessageLoop.h"
@@ -26,19 +29,37 @@ TPoint Centre(const TRect& r) { return {(r.Left + r.Right) / 2, (r.Top + r.Botto
 
 // The number of pixels of the window that differ, and the first one. Pixels outside the
 // window's region (its rounded corners) show whatever lies behind the window and are skipped.
-std::string Difference(const TBitmap32& a, const TBitmap32& b, HWND window) {
+// Pixels of a and b that differ inside the window's region (all of it when it has none),
+// leaving out the rectangles in `covered` (coordinates of a and b).
+std::string Difference(const TBitmap32& a, const TBitmap32& b, HWND window, const std::vector<TRect>& covered = {}) {
   if (a.Width() != b.Width() || a.Height() != b.Height()) return "sizes differ";
+  auto isCovered = [&covered](int x, int y) {
+    return std::any_of(covered.begin(), covered.end(), [x, y](const TRect& r) { return PtInRect(r, TPoint{x, y}); });
+  };
   HRGN rgn = CreateRectRgn(0, 0, 0, 0);
   const bool shaped = GetWindowRgn(window, rgn) != 0;
   int count = 0;
   std::string first;
   for (int y = 0; y < a.Height(); ++y)
     for (int x = 0; x < a.Width(); ++x)
-      if ((!shaped || PtInRegion(rgn, x, y)) && (a.Pixel(x, y) | 0xFF000000u) != (b.Pixel(x, y) | 0xFF000000u) &&
-          count++ == 0)
+      if ((!shaped || PtInRegion(rgn, x, y)) && !isCovered(x, y) &&
+          (a.Pixel(x, y) | 0xFF000000u) != (b.Pixel(x, y) | 0xFF000000u) && count++ == 0)
         first = " first at " + std::to_string(x) + "," + std::to_string(y);
   DeleteObject(rgn);
   return count == 0 ? std::string() : std::to_string(count) + " pixels differ," + first;
+}
+
+// The parts of `area` that visible windows above `window` cover (the caption-bar edit's host
+// floats over the caption), in coordinates relative to the area.
+std::vector<TRect> CoveredAbove(HWND window, const TRect& area) {
+  std::vector<TRect> out;
+  for (HWND h = GetWindow(window, GW_HWNDPREV); h != nullptr; h = GetWindow(h, GW_HWNDPREV)) {
+    if (!IsWindowVisible(h)) continue;
+    TRect r = WindowRect(h);
+    OffsetRect(r, -area.Left, -area.Top);
+    out.push_back(r);
+  }
+  return out;
 }
 
 }  // namespace
@@ -117,7 +138,7 @@ TEST_F(GalleryX11Test, MovesAndSizesThroughTheMoveSizeLoop) {
   Settle(100);
   TBitmap32 expected;
   expected.Assign(WindowSurface(hwnd_));
-  EXPECT_EQ(Difference(desktop_->Screenshot(sized), expected, hwnd_), "");
+  EXPECT_EQ(Difference(desktop_->Screenshot(sized), expected, hwnd_, CoveredAbove(hwnd_, sized)), "");
 }
 
 TEST_F(GalleryX11Test, MinimisesAndRestores) {
