@@ -9,7 +9,6 @@ namespace kv::gallery {
 
 KV_IMPLEMENT_CLASS(TGalleryCard)
 KV_IMPLEMENT_CLASS(TGalleryButton)
-KV_IMPLEMENT_CLASS(TGalleryEdit)
 
 namespace {
 
@@ -110,59 +109,6 @@ void TGalleryButton::Paint() {
   c.Font()->Assign(&Font());
   TRect r = ClientRect();
   c.TextRect(r, Caption(), DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
-}
-
-TGalleryEdit::TGalleryEdit(TComponent* owner) : TCustomControl(owner) {
-  SetTabStop(true);
-  SetBounds(0, 0, 240, 30);
-  SetColor(kCard);
-  UseFont(Font(), 10, 0, kInk);
-  SetCursor(crIBeam);
-}
-
-void TGalleryEdit::Dispatch(TMessage& m) {
-  switch (m.Msg) {
-    case WM_GETDLGCODE: m.Result = DLGC_WANTCHARS; return;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS: Invalidate(); break;
-    case WM_CHAR: {
-      const auto ch = static_cast<char16_t>(m.WParam);
-      if (ch == u'\b') {
-        if (!FText.empty()) FText.pop_back();
-      } else if (ch >= u' ' && ch != 0x7F) {
-        FText.push_back(ch);
-      } else {
-        break;
-      }
-      Invalidate();
-      if (OnChange) OnChange(this);
-      m.Result = 0;
-      return;
-    }
-    default: break;
-  }
-  TCustomControl::Dispatch(m);
-}
-
-void TGalleryEdit::MouseDown(TMouseButtonKind button, TShiftState shift, int x, int y) {
-  if (CanFocus()) SetFocus();
-  TCustomControl::MouseDown(button, shift, x, y);
-}
-
-void TGalleryEdit::Paint() {
-  TCanvas& c = Canvas();
-  Fill(c, ClientRect(), Color());
-  RoundedBox(c, ClientRect(), RGBColor(0xFA, 0xFB, 0xFD), Focused() ? kAccent : kBorder, 6);
-  c.Brush()->SetStyle(bsClear);
-  c.Font()->Assign(&Font());
-  TRect r = Rect(10, 0, ClientWidth() - 10, ClientHeight());
-  const bool empty = FText.empty();
-  if (empty) c.Font()->SetColor(kMuted);
-  c.TextRect(r, empty ? String(u"Type here…") : FText, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-  if (Focused()) {
-    const int x = 10 + (empty ? 0 : c.TextWidth(FText)) + 1;
-    Fill(c, Rect(x, 7, x + 1, ClientHeight() - 7), kInk);
-  }
 }
 
 }  // namespace kv::gallery

@@ -51,22 +51,4 @@ class TGalleryButton : public TCustomControl {
   bool FDown = false;
 };
 
-// Takes the characters typed while it has the focus; Backspace removes the last one.
-class TGalleryEdit : public TCustomControl {
-  KV_CLASS(TGalleryEdit, TCustomControl)
- public:
-  explicit TGalleryEdit(TComponent* owner);
-  static void Publish(TPublisher&) {}
-  void Dispatch(TMessage& m) override;
-  const String& Text() const { return FText; }
-  TNotifyEvent OnChange;
-
- protected:
-  void Paint() override;
-  void MouseDown(TMouseButtonKind button, TShiftState shift, int x, int y) override;
-
- private:
-  String FText;
-};
-
 }  // namespace kv::gallery

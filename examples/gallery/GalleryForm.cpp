@@ -4,6 +4,7 @@
 #include "GalleryIcons.h"
 #include "bars/uKvSkinTabs.h"
 #include "bars/uKvSkinToolbar.h"
+#include "forms/uKvSkinNCEdit.h"
 #include "platform/gfx/TextConsts.h"
 #include "platform/vcl/Menus.h"
 #include "skin/uKvSkinResManager.h"
@@ -38,6 +39,7 @@ TGalleryForm::TGalleryForm(TComponent* owner, const String& pictureFolder) : TFo
   LoadPictures(pictureFolder.empty() ? Utf8ToString(KV_GALLERY_PICTURES) : pictureFolder);
 
   AddToolbar();
+  AddPageSearch();
   FBook = new TKvSkinPageControl(this);
   FBook->SetAlign(alClient);
   FBook->SetParent(this);
@@ -115,6 +117,27 @@ void TGalleryForm::AddToolbar() {
   auto* menu = add(u"Pages", 3, nullptr);
   menu->SetDropdownMenu(pages);
   FToolbar->SetParent(this);
+}
+
+// A search edit in the caption bar: typing the start of a page's caption or name turns to it.
+void TGalleryForm::AddPageSearch() {
+  auto* search = new TKvSkinNCEdit(this);
+  search->Pos()->SetAlign(caRight);
+  search->Pos()->SetXValue(320);  // clear of the system buttons
+  search->Pos()->SetYValue(5);    // centred in the 32-pixel caption
+  search->SetWidth(200);
+  search->SetTextHint(u"Go to page · 搜索");
+  search->OnChange = [this, search](TObject*) {
+    const String typed = LowerCase(Trim(search->Text()));
+    if (typed.empty()) return;
+    for (const TGalleryPageInfo& info : GalleryPages()) {
+      const String caption = LowerCase(info.caption), name = S(info.name);
+      if (caption.starts_with(typed) || name.starts_with(typed)) {
+        ShowPage(info.name);
+        return;
+      }
+    }
+  };
 }
 
 // Back is disabled on the first page and Next on the last.

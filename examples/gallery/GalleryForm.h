@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GalleryControls.h"
+#include "edits/uKvSkinEdit.h"
 #include "platform/vcl/Forms.h"
 #include "platform/vcl/Graphics.h"
 
@@ -40,7 +41,7 @@ class TGalleryForm : public TForm {
   TKvSkinToolbar* Toolbar() const { return FToolbar; }
   TKvSkinPageControl* Book() const { return FBook; }
   TGalleryButton* Button() const { return FButton; }
-  TGalleryEdit* Edit() const { return FEdit; }
+  TKvSkinEdit* Edit() const { return FEdit; }
   int Clicks() const { return FClicks; }
   // Where on the screen the off-screen picture of the current page has the pointer, to show a
   // control in its hot state; false when the page shows none.
@@ -53,6 +54,7 @@ class TGalleryForm : public TForm {
   };
   TKvSkinTabSheet* AddPage(const TGalleryPageInfo& info);
   void AddToolbar();
+  void AddPageSearch();
   void UpdateToolbar();
   void Turn(int delta);
   TGalleryCard* AddCard(TWinControl* page, const String& title, TAlign align, int size);
@@ -63,6 +65,7 @@ class TGalleryForm : public TForm {
   void BuildChoicePage(TWinControl* page);
   void BuildTextPage(TWinControl* page);
   void BuildEditsPage(TWinControl* page);
+  void BuildEditVariants(TWinControl* page);
   void BuildBarsPage(TWinControl* page);
   void BuildSvgPage(TWinControl* page);
   void BuildScrollingPage(TWinControl* page);
@@ -85,7 +88,7 @@ class TGalleryForm : public TForm {
   std::vector<THotDemo> FHotDemo;
   TGalleryCard* FInputCard = nullptr;
   TGalleryButton* FButton = nullptr;
-  TGalleryEdit* FEdit = nullptr;
+  TKvSkinEdit* FEdit = nullptr;
   std::vector<std::unique_ptr<TPicture>> FPictures;
   int FClicks = 0;
 };
