@@ -244,4 +244,23 @@ void XvfbTest::TypeKeysym(unsigned long keysym) {
   });
 }
 
+pid_t XvfbTest::StartClipboardOwner(const std::string& text) {
+  int in[2];
+  if (pipe(in) != 0) return -1;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(in[0], 0);
+    close(in[1]);
+    setenv("DISPLAY", Display().c_str(), 1);
+    execlp("xclip", "xclip", "-i", "-selection", "clipboard", "-quiet", "-loops", "1", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(in[0]);
+  const ssize_t written = write(in[1], text.data(), text.size());
+  close(in[1]);
+  // A short write leaves the owner less text, which the caller's comparison reports.
+  (void)written;
+  return pid;
+}
+
 }  // namespace kv::test

@@ -4,6 +4,8 @@
 // skip with the reason.
 #pragma once
 
+#include <sys/types.h>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -31,6 +33,9 @@ class XvfbTest : public ::testing::Test {
 
   // The display name (":N") of the private server; empty when it could not start.
   static const std::string& Display();
+  // Starts `xclip` as another program that owns the CLIPBOARD selection with `text` (UTF-8)
+  // and serves it once; returns its process, which the caller ends (kill, waitpid).
+  static pid_t StartClipboardOwner(const std::string& text);
   // Starts xcompmgr on the private server (once); false when it is not installed.
   static bool StartCompositor();
 

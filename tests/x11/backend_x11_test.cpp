@@ -139,19 +139,8 @@ TEST_F(X11BackendTest, ClipboardTextGoesToAnotherClient) {
 TEST_F(X11BackendTest, ClipboardTextComesFromAnotherClient) {
   // The long text arrives in INCR pieces.
   for (const std::string& text : {std::string("from xclip: 你好, world"), std::string(400000, 'y') + "end"}) {
-    int in[2];
-    ASSERT_EQ(pipe(in), 0);
-    const pid_t pid = fork();
-    if (pid == 0) {
-      dup2(in[0], 0);
-      close(in[1]);
-      setenv("DISPLAY", Display().c_str(), 1);
-      execlp("xclip", "xclip", "-i", "-selection", "clipboard", "-quiet", "-loops", "1", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(in[0]);
-    ASSERT_EQ(write(in[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
-    close(in[1]);
+    const pid_t pid = StartClipboardOwner(text);
+    ASSERT_GT(pid, 0);
     std::optional<String> got;
     desktop_->PumpUntil([&] {
       if (!OpenClipboard(nullptr)) return false;

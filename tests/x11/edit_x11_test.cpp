@@ -183,20 +183,8 @@ TEST_F(EditX11Test, CopiedTextReachesAnotherClient) {
 TEST_F(EditX11Test, PastedTextComesFromAnotherClient) {
   TClipboardPeer peer(Display());
   const Window before = peer.Owner();
-  int in[2];
-  ASSERT_EQ(pipe(in), 0);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(in[0], 0);
-    close(in[1]);
-    setenv("DISPLAY", Display().c_str(), 1);
-    execlp("xclip", "xclip", "-i", "-selection", "clipboard", "-quiet", "-loops", "1", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(in[0]);
-  const std::string text = "\xe7\xb2\x98\xe8\xb4\xb4 paste\nsecond line";
-  ASSERT_EQ(write(in[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
-  close(in[1]);
+  const pid_t pid = StartClipboardOwner("\xe7\xb2\x98\xe8\xb4\xb4 paste\nsecond line");
+  ASSERT_GT(pid, 0);
   const bool owned = desktop_->PumpUntil([&] { return peer.Owner() != None && peer.Owner() != before; }, 5000);
   if (owned) PressChord({XK_Control_L, XK_v});
   const bool pasted = owned && EditShows(u"\u7c98\u8d34 paste");
