@@ -1,5 +1,7 @@
 // TControl: geometry, parent, visibility, text, font, colour and the mouse.
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "platform/rtl/Numeric.h"
 #include "platform/rtl/TypeInfo.h"
@@ -79,7 +81,17 @@ TControl::TControl(TComponent* owner) : TComponent(owner), FFont(std::make_uniqu
 
 TControl::~TControl() = default;
 
+namespace {
+
+// Controls whose button release is being handled, each with whether its click handler freed it
+// meanwhile, so the release does not go on into freed memory.
+std::vector<std::pair<const TControl*, bool>> gReleasing;
+
+}  // namespace
+
 void TControl::BeforeDestruction() {
+  for (auto& entry : gReleasing)
+    if (entry.first == this) entry.second = true;
   TComponent::BeforeDestruction();
   vcl::TDragSession::ControlDestroying(this);
   vcl::ControlDestroying(this);
@@ -499,7 +511,16 @@ void TControl::WMMouseButton(TMessage& m, TMouseButtonKind button, bool down, bo
   if ((FControlStyle & csCaptureMouse) != 0) SetMouseCapture(false);
   if (button == mbLeft && (FControlState & csClicked) != 0) {
     FControlState &= ~csClicked;
-    if (PtInRect(ClientRect(), p)) Click();
+    if (PtInRect(ClientRect(), p)) {
+      struct TWatch {
+        size_t index = gReleasing.size();
+        explicit TWatch(const TControl* c) { gReleasing.emplace_back(c, false); }
+        ~TWatch() { gReleasing.resize(index); }
+        bool Freed() const { return gReleasing[index].second; }
+      } watch(this);
+      Click();
+      if (watch.Freed()) return;  // OnClick freed the control
+    }
   }
   if ((FControlStyle & csNoStdEvents) == 0) MouseUp(button, shift, p.X, p.Y);
 }
