@@ -57,6 +57,7 @@ TGalleryForm::TGalleryForm(TComponent* owner, const String& pictureFolder) : TFo
     else if (name == "bars") BuildBarsPage(page);
     else if (name == "svg") BuildSvgPage(page);
     else if (name == "scrolling") BuildScrollingPage(page);
+    else if (name == "notifications") BuildNotificationsPage(page);
     else AddPlaceholder(page, info.caption);
   }
   FBook->SetActivePage(FPages.front());

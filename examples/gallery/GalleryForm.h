@@ -64,10 +64,12 @@ class TGalleryForm : public TForm {
   void BuildButtonsPage(TWinControl* page);
   void BuildChoicePage(TWinControl* page);
   void BuildTextPage(TWinControl* page);
+  void BuildLabelsCard(TWinControl* page);
   void BuildEditsPage(TWinControl* page);
   void BuildEditVariants(TWinControl* page);
   void BuildBarsPage(TWinControl* page);
   void BuildSvgPage(TWinControl* page);
+  void BuildNotificationsPage(TWinControl* page);
   void BuildScrollingPage(TWinControl* page);
   void BuildMemoCard(TWinControl* page);
   void BuildListCard(TWinControl* page);

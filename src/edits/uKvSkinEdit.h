@@ -16,6 +16,7 @@
 #include "controls/uKvSkinCtrls.h"
 #include "controls/uSimpleTimer.h"
 #include "edits/uKvItemsInEdit.h"
+#include "platform/vcl/MouseButtons.h"
 #include "platform/vcl/StdCtrls.h"
 #include "skin/uKvSkinIntf.h"
 
@@ -31,9 +32,6 @@ inline constexpr int CST_BorderOffset = 8;
 inline constexpr int cMenuUndo = 1, cMenuCut = 2, cMenuCopy = 3, cMenuPaste = 4, cMenuDelete = 5,
                      cMenuSelectAll = 6;
 
-// The mouse buttons held over the edit, one bit per TMouseButtonKind.
-using TMouseButtons = uint8_t;
-constexpr TMouseButtons MouseButtonBit(TMouseButtonKind button) { return static_cast<TMouseButtons>(1u << button); }
 
 class TKvSkinPngEdit : public TKvSkinCustomControl {
   KV_CLASS(TKvSkinPngEdit, TKvSkinCustomControl)

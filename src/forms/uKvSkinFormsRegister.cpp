@@ -18,12 +18,14 @@
 #include "forms/uKvSkinSizeGrip.h"
 #include "forms/uKvSkinVirtualTree.h"
 #include "platform/rtl/Object.h"
+#include "text/uKvSkinTextRegister.h"
 
 namespace kv {
 
 void RegisterKvSkinForms() {
   RegisterKvSkinControls();
   RegisterKvSkinEdits();
+  RegisterKvSkinText();
   RegisterClass<TKvSkinForm>();
   RegisterClass<TKvSkinNCButton>();
   RegisterClass<TKvSkinSystemButton>();

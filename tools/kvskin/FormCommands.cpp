@@ -8,6 +8,7 @@
 #include "FormScriptRunner.h"
 #include "bars/uKvSkinBarsRegister.h"
 #include "forms/uKvSkinFormsRegister.h"
+#include "notify/uKvSkinNotifyRegister.h"
 #include "platform/backend/headless/HeadlessDesktop.h"
 #include "platform/rtl/ComponentStreaming.h"
 #include "platform/rtl/FormTree.h"
@@ -74,6 +75,7 @@ int Render(const TFormOptions& o) {
   InstallKvSkinImageLookup();
   RegisterKvSkinForms();
   RegisterKvSkinBars();
+  RegisterKvSkinNotify();
   auto* form = new TForm(&Application());
   struct TDone {
     ~TDone() { DoneApplication(); }

@@ -24,6 +24,10 @@ void PrintUsage() {
                "       kvskin svg render IN.svg OUT.png [--size WxH] [--time SECONDS] [--color #RRGGBB]\n"
                "                                        draw an SVG document (at SECONDS into its\n"
                "                                        animation, in one colour) at its own size or WxH\n"
+               "       kvskin markup render TEXT OUT.png [--width PX]\n"
+               "                                        draw label markup (<B>, <FONT COLOR=...>, <BR>, ...)\n"
+               "                                        as the markup label does, black on white; --width\n"
+               "                                        lays it out PX wide (rules span it)\n"
                "       kvskin skin list FILE            one line per image: ResID, size, draw mode, description\n"
                "       kvskin skin extract FILE DIR     write every image of a skin file as DIR/ResID.png\n"
                "       kvskin skin add FILE IMAGE --id ID [--description TEXT]\n"
@@ -58,6 +62,7 @@ int main(int argc, char** argv) {
     if (args[0] == "image") return ImageCommand(Args(args.begin() + 1, args.end()));
     if (args[0] == "text") return TextCommand(Args(args.begin() + 1, args.end()));
     if (args[0] == "svg") return SvgCommand(Args(args.begin() + 1, args.end()));
+    if (args[0] == "markup") return MarkupCommand(Args(args.begin() + 1, args.end()));
     if (args[0] == "skin") return SkinCommand(Args(args.begin() + 1, args.end()));
     if (args[0] == "render-form") return RenderFormCommand(Args(args.begin() + 1, args.end()));
   } catch (const std::exception& e) {
