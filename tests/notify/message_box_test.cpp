@@ -292,11 +292,26 @@ TEST_F(MessageBoxFixture, PicturesOfOpenBoxes) {
   });
   KvMessageBox(u"保存", u"Save the changes to the document\r\nbefore closing?", biConfirmation,
                MsgButtons({mbYes, mbNo, mbCancel}), true, flag);
-  WhenShown([&] {
-    SaveBoxPicture(desktop, *box, "message_box_warning.png");
-    desktop.PressKey(VK_RETURN);
-  });
-  KvMessageBox(u"Warning", u"The disk is almost full.", biWarning, 0);
+  const struct {
+    const char* file;
+    const char16_t* caption;
+    const char16_t* message;
+    TKvMsgBoxIcon icon;
+    TKvMsgBoxButtons buttons;
+  } kinds[] = {
+      {"message_box_warning.png", u"Warning", u"The disk is almost full.", biWarning, 0},
+      {"message_box_error.png", u"错误", u"The skin file could not be read.", biError,
+       MsgButtons({mbAbort, mbRetry, mbIgnore})},
+      {"message_box_information.png", u"提示", u"The skin was applied to every open form.", biInformation,
+       MsgButtons({mbOK})},
+  };
+  for (const auto& kind : kinds) {
+    WhenShown([&] {
+      SaveBoxPicture(desktop, *box, kind.file);
+      desktop.PressKey(VK_RETURN);
+    });
+    KvMessageBox(kind.caption, kind.message, kind.icon, kind.buttons);
+  }
 }
 
 }  // namespace
