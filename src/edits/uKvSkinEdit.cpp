@@ -20,9 +20,9 @@ KV_IMPLEMENT_CLASS(TKvSkinEdit)
 
 using namespace edittext;
 
-namespace {
-const TEnumNames kCharCaseNames = {"ecNormal", "ecUpperCase", "ecLowerCase"};
 const TEnumNames kTextKindNames = {"tkAll", "tkEN", "tkNumInt", "tkNumReal", "tkENandNum"};
+
+namespace {
 constexpr char16_t kDefaultBorderNormal[] = u"KvSkinBorderNormal";
 constexpr char16_t kDefaultBorderHot[] = u"KvSkinBorderHot";
 
@@ -46,7 +46,7 @@ void TKvSkinPngEdit::PublishEditProperties(TPublisher& p) {
   p.Integer("CursorColor", &E::CursorColor, &E::SetCursorColor).Idents(ColorIdents()).Default(clBlack);
   p.Bool("DisableIME", &E::DisableIME, &E::SetDisableIME).Default(0);
   p.Bool("AutoSelect", &E::AutoSelect, &E::SetAutoSelect).Default(1);
-  p.Enum("CharCase", &E::CharCase, &E::SetCharCase, kCharCaseNames).Default(ecNormal);
+  p.Enum("CharCase", &E::CharCase, &E::SetCharCase, kEditCharCaseNames).Default(ecNormal);
   p.Enum("TextKind", &E::TextKind, &E::SetTextKind, kTextKindNames).Default(tkAll);
   p.Integer("MaxLength", &E::MaxLength, &E::SetMaxLength).Default(0);
   p.Bool("ReadOnly", &E::ReadOnly, &E::SetReadOnly).Default(0);

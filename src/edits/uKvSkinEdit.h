@@ -25,6 +25,9 @@ namespace kv {
 class THintWindow;
 class TPopupMenu;
 
+// The published names of TKvTextKind.
+extern const TEnumNames kTextKindNames;
+
 // Horizontal text margin, in 96-DPI pixels, while Space is not active.
 inline constexpr int CST_BorderOffset = 8;
 

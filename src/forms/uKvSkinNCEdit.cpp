@@ -18,13 +18,6 @@ namespace kv {
 KV_IMPLEMENT_CLASS(THostForm)
 KV_IMPLEMENT_CLASS(TKvSkinNCEdit)
 
-namespace {
-
-const TEnumNames kNCEditCharCaseNames = {"ecNormal", "ecUpperCase", "ecLowerCase"};
-const TEnumNames kNCEditTextKindNames = {"tkAll", "tkEN", "tkNumInt", "tkNumReal", "tkENandNum"};
-
-}  // namespace
-
 // --- the host
 
 THostForm::THostForm(TCustomForm* ownerForm) : TForm(nullptr), FOwnerForm(ownerForm) {
@@ -102,8 +95,8 @@ void TKvSkinNCEdit::Publish(TPublisher& p) {
   p.Bool("ReadOnly", &E::ReadOnly, &E::SetReadOnly).Default(0);
   p.Integer("MaxLength", &E::MaxLength, &E::SetMaxLength).Default(0);
   p.Bool("AutoSelect", &E::AutoSelect, &E::SetAutoSelect).Default(1);
-  p.Enum("CharCase", &E::CharCase, &E::SetCharCase, kNCEditCharCaseNames).Default(ecNormal);
-  p.Enum("TextKind", &E::TextKind, &E::SetTextKind, kNCEditTextKindNames).Default(tkAll);
+  p.Enum("CharCase", &E::CharCase, &E::SetCharCase, kEditCharCaseNames).Default(ecNormal);
+  p.Enum("TextKind", &E::TextKind, &E::SetTextKind, kTextKindNames).Default(tkAll);
   p.Bool("ShowCheckBox", &E::ShowCheckBox, &E::SetShowCheckBox).Default(0);
   p.Bool("Checked", &E::Checked, &E::SetChecked).Default(0);
   p.Bool("BorderVisible", &E::BorderVisible, &E::SetBorderVisible).Default(1);

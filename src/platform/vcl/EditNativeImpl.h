@@ -73,8 +73,6 @@ String NormalizeBreaks(std::u16string_view text);
 void ReplaceRange(TEditState& s, int from, int to, const String& text);
 // The whole text anew (caches dropped, selection and view at the start).
 void ResetText(TEditState& s, const String& text);
-bool IsHighSurrogate(char16_t c);
-bool IsLowSurrogate(char16_t c);
 // The index one character before / after `index`, never inside a surrogate pair or a CR LF.
 int PrevChar(const TEditState& s, int index);
 int NextChar(const TEditState& s, int index);

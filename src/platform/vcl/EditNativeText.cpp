@@ -145,9 +145,6 @@ void ResetText(TEditState& s, const String& text) {
   s.DesiredX = -1;
 }
 
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
 int PrevChar(const TEditState& s, int index) {
   if (index <= 0) return 0;
   const auto& t = s.Text;

@@ -16,10 +16,11 @@ namespace kv {
 KV_IMPLEMENT_CLASS(TCustomMemo)
 KV_IMPLEMENT_CLASS(TMemo)
 
+const TEnumNames kEditCharCaseNames = {"ecNormal", "ecUpperCase", "ecLowerCase"};
+
 namespace {
 const TEnumNames kAlignmentNames = {"taLeftJustify", "taRightJustify", "taCenter"};
 const TEnumNames kBorderStyleNames = {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"};
-const TEnumNames kCharCaseNames = {"ecNormal", "ecUpperCase", "ecLowerCase"};
 const TEnumNames kScrollStyleNames = {"ssNone", "ssHorizontal", "ssVertical", "ssBoth"};
 }  // namespace
 
@@ -36,7 +37,7 @@ void TCustomMemo::PublishMemoProperties(TPublisher& p) {
   using C = TCustomMemo;
   p.Enum("Alignment", &C::Alignment, &C::SetAlignment, kAlignmentNames).Default(taLeftJustify);
   p.Enum("BorderStyle", &C::BorderStyle, &C::SetBorderStyle, kBorderStyleNames).Default(bsSingle);
-  p.Enum("CharCase", &C::CharCase, &C::SetCharCase, kCharCaseNames).Default(ecNormal);
+  p.Enum("CharCase", &C::CharCase, &C::SetCharCase, kEditCharCaseNames).Default(ecNormal);
   p.Bool("HideSelection", &C::HideSelection, &C::SetHideSelection).Default(1);
   p.Object("Lines", &C::LinesObject);
   p.Integer("MaxLength", &C::MaxLength, &C::SetMaxLength).Default(0);

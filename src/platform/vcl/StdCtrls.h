@@ -51,6 +51,8 @@ void EnsureEditClass();
 
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 enum TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
+// Its published names, for every control with a CharCase property.
+extern const TEnumNames kEditCharCaseNames;
 using TBorderStyle = TFormBorderStyle;  // bsNone or bsSingle for controls
 
 class TCustomMemo;
